@@ -1,0 +1,248 @@
+#include "Harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Png.h"
+
+namespace harness {
+
+std::string BinDir() {
+    char buf[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("TAV_BIN_DIR", buf, sizeof buf) > 0) return buf;
+    GetModuleFileNameA(nullptr, buf, sizeof buf);
+    std::string path(buf);
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+static void RemoveTree(const std::string& dir) {
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string full = dir + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(find, &fd));
+        FindClose(find);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+WorkDir::WorkDir() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    static unsigned counter = 0;
+    char name[MAX_PATH];
+    for (;;) {
+        std::snprintf(name, sizeof name, "%stav-%lu-%u", temp, GetCurrentProcessId(), ++counter);
+        if (CreateDirectoryA(name, nullptr)) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    path_ = name;
+}
+
+WorkDir::~WorkDir() { RemoveTree(path_); }
+
+bool WorkDir::CopyFromBin(const std::string& name, const std::string& as) const {
+    const std::string from = BinDir() + "\\" + name;
+    const std::string to = file(as.empty() ? name : as);
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+ChildProcess::~ChildProcess() { Terminate(); }
+
+ChildProcess::ChildProcess(ChildProcess&& o) noexcept : process_(o.process_), pid_(o.pid_) {
+    o.process_ = nullptr;
+    o.pid_ = 0;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept {
+    if (this != &o) {
+        Terminate();
+        process_ = o.process_;
+        pid_ = o.pid_;
+        o.process_ = nullptr;
+        o.pid_ = 0;
+    }
+    return *this;
+}
+
+bool ChildProcess::Start(const std::string& exePath, const std::string& workDir, int show) {
+    Terminate();
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION pi{};
+    std::string cmd = "\"" + exePath + "\"";
+    if (!CreateProcessA(exePath.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+    return true;
+}
+
+bool ChildProcess::WaitExit(DWORD ms, DWORD* exitCode) {
+    if (!process_) return true;
+    if (WaitForSingleObject(process_, ms) != WAIT_OBJECT_0) return false;
+    if (exitCode) GetExitCodeProcess(process_, exitCode);
+    return true;
+}
+
+bool ChildProcess::Running() const {
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::Terminate() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 9);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+    process_ = nullptr;
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= ms) return false;
+        PumpMessages(20);
+    }
+}
+
+HWND WaitForWindow(const char* title, DWORD ms) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindWindowA(nullptr, title)) != nullptr; }, ms);
+    return found;
+}
+
+bool WaitForNoWindow(const char* title, DWORD ms) {
+    return WaitFor([&] { return FindWindowA(nullptr, title) == nullptr; }, ms);
+}
+
+namespace {
+struct CountState {
+    const char* title;
+    int count;
+};
+BOOL CALLBACK CountProc(HWND wnd, LPARAM l) {
+    CountState* s = reinterpret_cast<CountState*>(l);
+    char text[256] = {};
+    GetWindowTextA(wnd, text, sizeof text);
+    if (std::string(text) == s->title) ++s->count;
+    return TRUE;
+}
+}  // namespace
+
+int CountWindows(const char* title) {
+    CountState s{title, 0};
+    EnumWindows(CountProc, reinterpret_cast<LPARAM>(&s));
+    return s.count;
+}
+
+DWORD WindowProcess(HWND wnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    return pid;
+}
+
+std::string Screenshot(HWND wnd, const std::string& name) {
+    char dir[MAX_PATH] = {};
+    std::string folder = GetEnvironmentVariableA("TAV_SCREENSHOT_DIR", dir, sizeof dir) > 0
+                             ? std::string(dir)
+                             : std::string(".");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    RECT r;
+    if (!GetWindowRect(wnd, &r)) return {};
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return {};
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        rgb[i * 3] = p[i * 4 + 2];
+        rgb[i * 3 + 1] = p[i * 4 + 1];
+        rgb[i * 3 + 2] = p[i * 4];
+    }
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    const std::string path = folder + "\\" + name + ".png";
+    return WritePng(path, w, h, rgb) ? path : std::string();
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
+}
+
+RecordingWindow::RecordingWindow(const char* title) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TavTestRecorder";
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    wnd_ = CreateWindowA("TavTestRecorder", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 50, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), this);
+}
+
+RecordingWindow::~RecordingWindow() {
+    if (wnd_) DestroyWindow(wnd_);
+}
+
+LRESULT CALLBACK RecordingWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+        SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    if (self && msg >= WM_USER) {
+        self->received_.push_back(Received{msg, w, l});
+        return self->answer_;
+    }
+    return DefWindowProcA(wnd, msg, w, l);
+}
+
+void PumpMessages(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (ms == 0) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < ms);
+}
+
+}  // namespace harness

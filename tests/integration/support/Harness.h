@@ -1,0 +1,107 @@
+// What the integration tests need to drive the real programs under Wine:
+// child processes that are always ended, a private working folder per test,
+// bounded waits, window lookups and screenshots.
+#pragma once
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// The folder holding the built programs (TAV_BIN_DIR, or the folder of the
+// test program's own module).
+std::string BinDir();
+
+// A fresh folder for one test, removed on destruction.
+class WorkDir {
+public:
+    WorkDir();
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "\\" + name; }
+    // Copies a program (or DLL) from BinDir() into this folder.
+    bool CopyFromBin(const std::string& name, const std::string& as = "") const;
+
+private:
+    std::string path_;
+};
+
+// A started process; terminated on destruction if it still runs.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(ChildProcess&&) noexcept;
+    ChildProcess& operator=(ChildProcess&&) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `exePath` with `workDir` as its current folder.
+    bool Start(const std::string& exePath, const std::string& workDir, int show = SW_SHOWNORMAL);
+    // Waits for the exit; false when it is still running after `ms`.
+    bool WaitExit(DWORD ms, DWORD* exitCode = nullptr);
+    bool Running() const;
+    DWORD pid() const { return pid_; }
+    HANDLE handle() const { return process_; }
+    void Terminate();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// Polls `condition` every 20 ms until it holds or `ms` passes.
+bool WaitFor(const std::function<bool()>& condition, DWORD ms);
+
+// Top-level window with this exact title, waiting up to `ms`.
+HWND WaitForWindow(const char* title, DWORD ms);
+// Waits until no top-level window has this title.
+bool WaitForNoWindow(const char* title, DWORD ms);
+// Number of top-level windows with this exact title.
+int CountWindows(const char* title);
+// Id of the process owning a window.
+DWORD WindowProcess(HWND wnd);
+
+// Saves what the screen shows of a window as a PNG in the screenshot folder
+// (TAV_SCREENSHOT_DIR, else the working folder) and returns its path.
+std::string Screenshot(HWND wnd, const std::string& name);
+
+// A pixel of the screen, 0x00RRGGBB.
+COLORREF ScreenPixel(int x, int y);
+
+// A hidden top-level window with the given title whose messages a test can
+// inspect. Runs on the creating thread: pump with PumpMessages.
+class RecordingWindow {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    explicit RecordingWindow(const char* title);
+    ~RecordingWindow();
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+    HWND hwnd() const { return wnd_; }
+    // Messages at or above WM_USER, in arrival order.
+    const std::vector<Received>& received() const { return received_; }
+    void Clear() { received_.clear(); }
+    // Value returned to the senders of messages at or above WM_USER.
+    void SetAnswer(LRESULT answer) { answer_ = answer; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND wnd_ = nullptr;
+    std::vector<Received> received_;
+    LRESULT answer_ = 0;
+};
+
+// Dispatches the calling thread's pending messages for up to `ms`.
+void PumpMessages(DWORD ms);
+
+}  // namespace harness

@@ -1,0 +1,17 @@
+// Artwork sets: each program's icons, bitmaps and sounds, drawn in code.
+#pragma once
+#include <string>
+
+namespace resgen {
+
+// Writes every file of set `name` into `outDir`; false on an unknown set or
+// a write failure. Each set is defined in its own Art*.cpp.
+bool WriteArtSet(const std::string& name, const std::string& outDir);
+
+// Shared pieces used by several sets.
+bool WriteProgramIcon(const std::string& path, const char* label, unsigned rgb);
+bool WriteChime(const std::string& path, int channels, int sampleRate, double seconds);
+
+bool WriteRelayArt(const std::string& outDir);
+
+}  // namespace resgen
