@@ -4,41 +4,42 @@
 
 wine_session_start() {
   local root=$1
-  export WINEPREFIX="$root/build/wine/prefix"
+  # TAV_WINE_DIR lets several sessions run side by side, each with its own
+  # prefix (and so its own wineserver, window list and named objects).
+  local dir=${TAV_WINE_DIR:-$root/build/wine}
+  mkdir -p "$dir"
+  export WINEPREFIX="$dir/prefix"
   export WINEDEBUG=-all
   export WINEARCH=win64
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$root/build/wine"
 
   XVFB_PID=
   if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 140); do
-      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-      Xvfb ":$n" -screen 0 1024x600x24 -nolisten tcp >"$root/build/wine/xvfb.log" 2>&1 &
-      XVFB_PID=$!
-      local i
-      for i in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.1
-      done
-      if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-        export DISPLAY=":$n"
-        break
-      fi
-      XVFB_PID=
+    # Xvfb picks a free display itself and writes its number to the file.
+    rm -f "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp 3>"$dir/display" \
+      >"$dir/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+      [ -s "$dir/display" ] && break
+      sleep 0.1
     done
-    [ -n "${DISPLAY:-}" ] || { echo "wine-session: no free X display" >&2; return 1; }
+    if ! [ -s "$dir/display" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      echo "wine-session: Xvfb did not start" >&2
+      return 1
+    fi
+    export DISPLAY=":$(head -n1 "$dir/display")"
   fi
 
-  # A fresh prefix once per run; its helpers' output goes to a file so that
+  # A fresh prefix once per run; the helpers' output goes to a file so that
   # nothing waits on an inherited pipe.
   rm -rf "$WINEPREFIX"
-  timeout 180 wineboot --init >"$root/build/wine/wineboot.log" 2>&1 || true
+  timeout 180 wineboot --init >"$dir/wineboot.log" 2>&1 || true
   timeout 120 wineserver -w || true
   # No crash dialog: a crashing program just ends.
   timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-    >>"$root/build/wine/wineboot.log" 2>&1 || true
+    >>"$dir/wineboot.log" 2>&1 || true
   timeout 60 wineserver -w || true
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-session: prefix was not created" >&2; return 1; }
 }

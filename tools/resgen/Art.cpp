@@ -12,6 +12,10 @@ namespace resgen {
 
 bool WriteArtSet(const std::string& name, const std::string& outDir) {
     if (name == "relay") return WriteRelayArt(outDir);
+    if (name == "calibration") return WriteCalibrationArt(outDir);
+    if (name == "battery") return WriteBatteryArt(outDir);
+    if (name == "panel") return WritePanelArt(outDir);
+    if (name == "osd") return WriteOsdArt(outDir);
     return false;
 }
 

@@ -12,6 +12,10 @@ bool WriteArtSet(const std::string& name, const std::string& outDir);
 bool WriteProgramIcon(const std::string& path, const char* label, unsigned rgb);
 bool WriteChime(const std::string& path, int channels, int sampleRate, double seconds);
 
-bool WriteRelayArt(const std::string& outDir);
+bool WriteRelayArt(const std::string& outDir);         // Art.cpp
+bool WriteCalibrationArt(const std::string& outDir);   // ArtCalibration.cpp
+bool WriteBatteryArt(const std::string& outDir);       // ArtBattery.cpp
+bool WritePanelArt(const std::string& outDir);         // ArtPanel.cpp: panel icons
+bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen display pictures
 
 }  // namespace resgen
