@@ -16,9 +16,6 @@ echo "== fuzz targets (short runs)"
 bash scripts/fuzz.sh 20
 
 echo "== integration tests (Wine)"
-. scripts/wine-session.sh
-trap wine_session_stop EXIT
-wine_session_start "$root"
 rm -rf build/win/screenshots
-ctest --test-dir build/win --output-on-failure --timeout 900
+bash scripts/wine-ctest.sh build/win
 echo "screenshots: $root/build/win/screenshots"

@@ -11,7 +11,9 @@ wine_session_start() {
   export WINEPREFIX="$dir/prefix"
   export WINEDEBUG=-all
   export WINEARCH=win64
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No Mono/Gecko installers; a hid.dll or setupapi.dll beside a program
+  # (the simulated controller's stand-ins) is loaded before Wine's own.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi=n,b"
 
   XVFB_PID=
   if [ -z "${DISPLAY:-}" ]; then
@@ -32,8 +34,12 @@ wine_session_start() {
     export DISPLAY=":$(head -n1 "$dir/display")"
   fi
 
-  # A fresh prefix once per run; the helpers' output goes to a file so that
-  # nothing waits on an inherited pipe.
+  # A fresh prefix once per run (TAV_WINE_REUSE=1 keeps a working one, for
+  # quick runs while developing); wine's helpers' output goes to a file so
+  # that nothing waits on an inherited pipe.
+  if [ "${TAV_WINE_REUSE:-0}" = 1 ] && [ -f "$WINEPREFIX/system.reg" ]; then
+    return 0
+  fi
   rm -rf "$WINEPREFIX"
   timeout 180 wineboot --init >"$dir/wineboot.log" 2>&1 || true
   timeout 120 wineserver -w || true

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# wine-ctest.sh BUILD_DIR [CTEST ARGS...]: runs the Windows build's tests in
+# a Wine session of their own (prefix under TAV_WINE_DIR, default
+# build/wine; TAV_WINE_REUSE=1 keeps an existing prefix), on DISPLAY or a
+# fresh Xvfb, and ends everything the session started.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+shift
+. "$root/scripts/wine-session.sh"
+trap wine_session_stop EXIT
+wine_session_start "$root"
+ctest --test-dir "$build" --output-on-failure --timeout 900 "$@"
