@@ -1,0 +1,31 @@
+// The hardware state the panel keeps: every field is a 32-bit word whose
+// bit 31 is the "set" flag and whose low 31 bits are the value. Callers
+// compare and send the value only.
+#pragma once
+#include <cstdint>
+
+namespace panel {
+
+constexpr uint32_t kSetFlag = 0x80000000u;
+
+constexpr uint32_t ValueOf(uint32_t field) { return field & 0x7FFFFFFFu; }
+constexpr uint32_t WithSetFlag(uint32_t value) { return (value & 0x7FFFFFFFu) | kSetFlag; }
+constexpr bool IsSet(uint32_t field) { return (field & kSetFlag) != 0; }
+
+struct HardwareState {
+    uint32_t brightnessLevel = 0;    // LCD backlight level
+    uint32_t displayModeMask = 0;    // enabled display modes
+    uint32_t colourQuality = 0;      // colour depth choice
+    uint32_t screenOrientation = 0;  // orientation code 0..3 (not stored)
+    uint32_t speedMode = 0;          // processor speed mode 0/1
+    uint32_t fullSpeed = 0;          // "Full Speed" level 0/4
+    uint32_t lanPower = 0;           // wireless LAN on/off
+    uint32_t lanPowerMode = 0;       // wireless LAN power-save mode
+    uint32_t bluetoothPower = 0;
+    uint32_t wanPower = 0;
+    uint32_t cameraPower = 0;
+    uint32_t volumePercent = 0;      // speaker volume (not stored)
+    uint32_t muted = 0;              // speaker mute (not stored)
+};
+
+}  // namespace panel
