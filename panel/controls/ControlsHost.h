@@ -1,0 +1,62 @@
+// What the hardware controls need from the panel's main dialog. The dialog
+// implements this; unit tests feed a recording fake. Portable: no window
+// types cross it, controls are named by their dialog ids.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "panel/shell/HardwareState.h"
+
+namespace panel {
+
+// What the on-screen display shows.
+enum OsdKind : int {
+    OsdNone = -1,
+    OsdLan = 0,
+    OsdBluetooth = 1,
+    OsdWan = 2,
+    OsdCamera = 3,
+    OsdVolume = 5,
+    OsdSpeedMode = 6,
+    OsdLanPowerMode = 7,
+    OsdBrightness = 9,
+    OsdResolution = 10,
+};
+
+class ControlsHost {
+public:
+    virtual ~ControlsHost() = default;
+
+    // The dialog's hardware state (fields carry the set flag).
+    virtual HardwareState& State() = 0;
+    // Writes "TavWin.dat" now.
+    virtual void SaveSettings() = 0;
+    // The single path to the controller.
+    virtual void SendCommand(uint8_t command, int value, int digits) = 0;
+    virtual void ShowOsd(bool show, OsdKind kind) = 0;
+
+    // Dialog controls, by id.
+    virtual void SetItemText(int id, const std::string& text) = 0;
+    virtual void CheckItem(int id, bool checked) = 0;
+    virtual bool IsItemChecked(int id) const = 0;
+    virtual void EnableItem(int id, bool enabled) = 0;
+    virtual void ShowItem(int id, bool shown) = 0;
+    // Drop-down lists: current selection (-1: none), select, fill.
+    virtual int ListSelection(int id) const = 0;
+    virtual void SelectListEntry(int id, int index) = 0;
+    virtual void ResetList(int id) = 0;
+    virtual void AddListEntry(int id, const std::string& text) = 0;
+
+    // Window timers of the dialog, by id (the dialog keeps the int members).
+    virtual void StartTimer(int id, unsigned periodMs) = 0;
+    virtual void StopTimer(int id) = 0;
+    virtual bool TimerRunning(int id) const = 0;
+
+    // Other programs, found by exact window title.
+    virtual bool WindowExists(const char* title) const = 0;
+    virtual void PostToWindow(const char* title, unsigned message) = 0;  // wParam 0, lParam 0
+    // Starts a file through the shell with the given show command.
+    virtual void StartProgram(const char* file, const char* parameters, int showCommand) = 0;
+};
+
+}  // namespace panel
