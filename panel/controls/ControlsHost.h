@@ -46,6 +46,12 @@ public:
     virtual void SelectListEntry(int id, int index) = 0;
     virtual void ResetList(int id) = 0;
     virtual void AddListEntry(int id, const std::string& text) = 0;
+    // Trackbars: range and one tick mark (both without redraw), position
+    // (set with redraw).
+    virtual void SetSliderRange(int id, int minimum, int maximum) = 0;
+    virtual void SetSliderTick(int id, int position) = 0;
+    virtual int SliderPosition(int id) const = 0;
+    virtual void SetSliderPosition(int id, int position) = 0;
 
     // Window timers of the dialog, by id (the dialog keeps the int members).
     virtual void StartTimer(int id, unsigned periodMs) = 0;
