@@ -26,6 +26,10 @@ struct HardwareState {
     uint32_t cameraPower = 0;
     uint32_t volumePercent = 0;      // speaker volume (not stored)
     uint32_t muted = 0;              // speaker mute (not stored)
+    // Stored and validated with the others, used by nothing else.
+    uint32_t usageUpperPercent = 0;  // processor-usage upper limit, percent
+    uint32_t usageLowerPercent = 0;  // processor-usage lower limit, percent
+    uint32_t spareSwitch = 0;
 };
 
 }  // namespace panel

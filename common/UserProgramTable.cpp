@@ -1,0 +1,96 @@
+#include "common/UserProgramTable.h"
+
+namespace suite {
+
+std::string& UserProgramReader::Field(int line) {
+    UserProgramSlot& slot = table_.slots[static_cast<size_t>(line / kUserProgramFieldsPerSlot)];
+    switch (line % kUserProgramFieldsPerSlot) {
+    case 0:
+        return slot.filename;
+    case 1:
+        return slot.process;
+    default:
+        return slot.title;
+    }
+}
+
+void UserProgramReader::EndLine() {
+    if (!Full()) {
+        std::string& field = Field(line_);
+        if (tooLong_) {
+            field.clear();
+        } else {
+            field.assign(current_.c_str());  // up to the first zero byte
+        }
+        ++line_;
+    }
+    current_.clear();
+    crRun_ = 0;
+    tooLong_ = false;
+    pending_ = false;
+}
+
+void UserProgramReader::Append(size_t count, char c) {
+    if (tooLong_) return;
+    if (count > kUserProgramFieldMax - current_.size()) {
+        tooLong_ = true;
+        current_.clear();
+        return;
+    }
+    current_.append(count, c);
+}
+
+void UserProgramReader::Feed(std::string_view bytes) {
+    for (char c : bytes) {
+        if (Full()) return;
+        if (c == '\n') {
+            EndLine();  // the CRs just before it belong to the line end
+            continue;
+        }
+        pending_ = true;
+        if (c == '\r') {
+            ++crRun_;
+            continue;
+        }
+        if (crRun_ > 0) {
+            Append(crRun_, '\r');  // CRs inside the text are text
+            crRun_ = 0;
+        }
+        Append(1, c);
+    }
+}
+
+UserProgramTable UserProgramReader::Finish() {
+    if (pending_) EndLine();
+    return table_;
+}
+
+UserProgramTable ParseUserPrograms(std::string_view text) {
+    UserProgramReader reader;
+    reader.Feed(text);
+    return reader.Finish();
+}
+
+UserProgramTable ReadUserPrograms(std::FILE* file) {
+    UserProgramReader reader;
+    char buffer[4096];
+    while (!reader.Full()) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        if (got == 0) break;
+        reader.Feed(std::string_view(buffer, got));
+    }
+    return reader.Finish();
+}
+
+bool LoadUserProgramFile(const char* path, UserProgramTable& table) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        table = UserProgramTable{};
+        return false;
+    }
+    table = ReadUserPrograms(file);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace suite

@@ -1,0 +1,70 @@
+// "TavFn.dat": the five user programs bound to Fn+Z, Fn+X, Fn+C, Fn+V and
+// Fn+B. Plain text, three lines per slot (Filename, Process, Title), five
+// slots in order, each line ended by CR LF. TavFn writes it; the panel only
+// reads it.
+#pragma once
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace suite {
+
+constexpr const char kUserProgramFileName[] = "TavFn.dat";
+constexpr int kUserProgramSlots = 5;
+constexpr int kUserProgramFieldsPerSlot = 3;
+// Longest field kept (a 1024-byte buffer with its terminating zero).
+constexpr size_t kUserProgramFieldMax = 1023;
+
+struct UserProgramSlot {
+    std::string filename;  // the file the slot opens; empty: slot not set
+    std::string process;   // file name with extension, no folder (a label)
+    std::string title;     // file name without extension
+};
+
+struct UserProgramTable {
+    std::array<UserProgramSlot, kUserProgramSlots> slots;
+};
+
+// Reading rules, the same for every reader:
+// - one line per field, in slot order; lines after the fifteenth are not read;
+// - a line ends at LF; the LF and the CRs right before it are not part of
+//   the field (so CR LF and a bare LF both end a line); a last line without
+//   a line end is taken whole;
+// - lines the file does not have give empty fields;
+// - a field is text up to its first zero byte;
+// - a line longer than kUserProgramFieldMax characters is consumed whole
+//   and gives an empty field: cut short it would name another file.
+class UserProgramReader {
+public:
+    // Feeds the file's bytes in order, in pieces of any size.
+    void Feed(std::string_view bytes);
+    // Ends the input; the last unterminated line counts as a line.
+    UserProgramTable Finish();
+    // True once fifteen lines were read: the rest of the file is not needed.
+    bool Full() const { return line_ >= kUserProgramSlots * kUserProgramFieldsPerSlot; }
+
+private:
+    void EndLine();
+    void Append(size_t count, char c);
+    std::string& Field(int line);
+
+    UserProgramTable table_;
+    int line_ = 0;
+    std::string current_;   // the line so far, without a run of CRs at its end
+    size_t crRun_ = 0;      // CRs seen since the last other byte of the line
+    bool tooLong_ = false;
+    bool pending_ = false;  // bytes of an unterminated line were fed
+};
+
+UserProgramTable ParseUserPrograms(std::string_view text);
+
+// Reads an open file from its current position to its end (or the fifteenth
+// line).
+UserProgramTable ReadUserPrograms(std::FILE* file);
+
+// Reads the file at `path`; false when it cannot be opened, and the table
+// then holds five empty slots. Never creates the file.
+bool LoadUserProgramFile(const char* path, UserProgramTable& table);
+
+}  // namespace suite

@@ -1,0 +1,149 @@
+#include "panel/shell/SettingsFile.h"
+
+#include <cstdio>
+
+namespace panel {
+
+namespace {
+
+// One stored value: where it sits, which state field holds it, the range
+// its low 31 bits must fall in, and what replaces it otherwise.
+struct FieldRule {
+    size_t offset;
+    uint32_t HardwareState::*field;
+    uint32_t min;
+    uint32_t max;
+    uint32_t fallback;  // stored form, set flag included
+};
+
+constexpr uint32_t kAnyValue = 0x7FFFFFFFu;
+
+constexpr FieldRule kFieldRules[] = {
+    {8, &HardwareState::brightnessLevel, 0, 156, 0x8000002Bu},
+    {12, &HardwareState::speedMode, 0, 1, 0x80000000u},
+    {16, &HardwareState::wanPower, 0, 1, 0x80000000u},
+    {20, &HardwareState::lanPower, 0, 1, 0x80000001u},
+    {24, &HardwareState::lanPowerMode, 0, 1, 0x80000000u},
+    {28, &HardwareState::bluetoothPower, 0, 1, 0x80000000u},
+    {32, &HardwareState::cameraPower, 0, 1, 0x80000000u},
+    {52, &HardwareState::fullSpeed, 0, 7, 0x80000004u},
+    {56, &HardwareState::usageUpperPercent, 10, 95, 0x8000005Fu},
+    {60, &HardwareState::usageLowerPercent, 5, 90, 0x8000004Bu},
+    {64, &HardwareState::spareSwitch, 0, 1, 0x80000000u},
+    {68, &HardwareState::displayModeMask, 0, kAnyValue, 0xFFFFFFFFu},
+    {72, &HardwareState::colourQuality, 0, 3, 0x80000000u},
+};
+
+// Reserved words that only the default record fills.
+constexpr size_t kDefaultOnlyOffsetA = 40;
+constexpr uint32_t kDefaultOnlyValueA = 0x80000001u;
+constexpr size_t kDefaultOnlyOffsetB = 44;
+constexpr uint32_t kDefaultOnlyValueB = 0x80000005u;
+
+class StdRecordFile : public RecordFile {
+public:
+    explicit StdRecordFile(std::FILE* file) : file_(file) {}
+    ~StdRecordFile() override { std::fclose(file_); }
+    StdRecordFile(const StdRecordFile&) = delete;
+    StdRecordFile& operator=(const StdRecordFile&) = delete;
+
+    size_t Read(uint8_t* data, size_t size) override { return std::fread(data, 1, size, file_); }
+    // The block counts as written only once it left the library's buffer,
+    // so a full disk or a locked range is seen here and not lost at close.
+    bool Write(const uint8_t* data, size_t size) override {
+        return std::fwrite(data, 1, size, file_) == size && std::fflush(file_) == 0;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+}  // namespace
+
+uint32_t RecordWord(const SettingsRecord& record, size_t offset) {
+    return static_cast<uint32_t>(record[offset]) | static_cast<uint32_t>(record[offset + 1]) << 8 |
+           static_cast<uint32_t>(record[offset + 2]) << 16 |
+           static_cast<uint32_t>(record[offset + 3]) << 24;
+}
+
+void SetRecordWord(SettingsRecord& record, size_t offset, uint32_t value) {
+    record[offset] = static_cast<uint8_t>(value);
+    record[offset + 1] = static_cast<uint8_t>(value >> 8);
+    record[offset + 2] = static_cast<uint8_t>(value >> 16);
+    record[offset + 3] = static_cast<uint8_t>(value >> 24);
+}
+
+SettingsRecord MakeDefaultRecord() {
+    SettingsRecord record{};
+    SetRecordWord(record, 0, kSettingsMagic);
+    SetRecordWord(record, 4, kSettingsFormat);
+    for (const FieldRule& rule : kFieldRules) SetRecordWord(record, rule.offset, rule.fallback);
+    SetRecordWord(record, kDefaultOnlyOffsetA, kDefaultOnlyValueA);
+    SetRecordWord(record, kDefaultOnlyOffsetB, kDefaultOnlyValueB);
+    return record;
+}
+
+SettingsRecord MakeRecordFromState(const HardwareState& state) {
+    SettingsRecord record{};
+    SetRecordWord(record, 0, kSettingsMagic);
+    SetRecordWord(record, 4, kSettingsFormat);
+    for (const FieldRule& rule : kFieldRules) SetRecordWord(record, rule.offset, state.*rule.field);
+    return record;
+}
+
+void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
+    for (const FieldRule& rule : kFieldRules) {
+        const uint32_t word = RecordWord(record, rule.offset);
+        const uint32_t value = ValueOf(word);
+        const bool good = IsSet(word) && value >= rule.min && value <= rule.max;
+        state.*rule.field = good ? word : rule.fallback;
+    }
+}
+
+std::unique_ptr<RecordFile> StdFileSystem::Open(const char* name, const char* mode) {
+    std::FILE* file = std::fopen(name, mode);
+    if (!file) return nullptr;
+    return std::make_unique<StdRecordFile>(file);
+}
+
+const char* SaveErrorText(SaveError error) {
+    switch (error) {
+    case SaveError::DefaultNotWritten:
+        return "Error :: Can not save data (1)";
+    case SaveError::NotWritten:
+        return "Error :: Can not save data (2)";
+    case SaveError::NotOpened:
+        return "Error :: Can not save data (3)";
+    case SaveError::None:
+        break;
+    }
+    return nullptr;
+}
+
+SaveError SettingsFile::Load(HardwareState& state) {
+    SettingsRecord record{};
+    bool good = false;
+    if (std::unique_ptr<RecordFile> file = files_.Open(name_, "rb")) {
+        good = file->Read(record.data(), record.size()) == record.size() &&
+               RecordWord(record, 0) == kSettingsMagic;
+    }
+    SaveError error = SaveError::None;
+    if (!good) {
+        record = MakeDefaultRecord();
+        if (std::unique_ptr<RecordFile> file = files_.Open(name_, "wb")) {
+            if (!file->Write(record.data(), record.size())) error = SaveError::DefaultNotWritten;
+        }
+    }
+    ApplyRecordToState(record, state);
+    return error;
+}
+
+SaveError SettingsFile::Save(const HardwareState& state) {
+    const SettingsRecord record = MakeRecordFromState(state);
+    std::unique_ptr<RecordFile> file = files_.Open(name_, "r+b");
+    if (!file) file = files_.Open(name_, "wb");
+    if (!file) return SaveError::NotOpened;
+    return file->Write(record.data(), record.size()) ? SaveError::None : SaveError::NotWritten;
+}
+
+}  // namespace panel

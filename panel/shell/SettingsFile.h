@@ -1,0 +1,89 @@
+// "TavWin.dat": the panel's hardware state as one 256-byte record of
+// little-endian 32-bit words behind the magic 0x20080117. Every value word
+// carries the set flag; a word without it, or out of range, loads as its
+// default. The record is written whole after every change and at exit.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "panel/shell/HardwareState.h"
+
+namespace panel {
+
+constexpr uint32_t kSettingsMagic = 0x20080117u;
+constexpr uint32_t kSettingsFormat = 0x01000000u;
+constexpr size_t kSettingsRecordSize = 256;
+constexpr const char kSettingsFileName[] = "TavWin.dat";
+
+using SettingsRecord = std::array<uint8_t, kSettingsRecordSize>;
+
+uint32_t RecordWord(const SettingsRecord& record, size_t offset);
+void SetRecordWord(SettingsRecord& record, size_t offset, uint32_t value);
+
+// The record written when the file is missing, short or foreign.
+SettingsRecord MakeDefaultRecord();
+// The record of the current state: magic, format word, every stored field;
+// all reserved words 0.
+SettingsRecord MakeRecordFromState(const HardwareState& state);
+// Copies every stored field that has its set flag and passes its test into
+// `state`, and the default of every other one. Fields that are not stored
+// (orientation, volume, mute) stay as they are.
+void ApplyRecordToState(const SettingsRecord& record, HardwareState& state);
+
+// The file underneath, one open file at a time: a seam so the rules can be
+// checked without a disk (and the program uses the C library's files).
+class RecordFile {
+public:
+    virtual ~RecordFile() = default;
+    // Bytes read into `data`, at most `size`.
+    virtual size_t Read(uint8_t* data, size_t size) = 0;
+    // True when all `size` bytes reached the file.
+    virtual bool Write(const uint8_t* data, size_t size) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens `name` with a C library mode ("rb", "wb", "r+b"); nullptr when
+    // it cannot be opened. The file closes when the object goes.
+    virtual std::unique_ptr<RecordFile> Open(const char* name, const char* mode) = 0;
+};
+
+// Files of the C library, resolved against the current directory.
+class StdFileSystem : public FileSystem {
+public:
+    std::unique_ptr<RecordFile> Open(const char* name, const char* mode) override;
+};
+
+// What went wrong while writing; the number is the one the user sees.
+enum class SaveError {
+    None = 0,
+    DefaultNotWritten = 1,  // loading: the fresh default file was short
+    NotWritten = 2,         // saving: the record was not written whole
+    NotOpened = 3,          // saving: the file could not be opened at all
+};
+
+// "Error :: Can not save data (n)"; nullptr for SaveError::None.
+const char* SaveErrorText(SaveError error);
+
+class SettingsFile {
+public:
+    explicit SettingsFile(FileSystem& files, const char* name = kSettingsFileName)
+        : files_(files), name_(name) {}
+
+    // Fills the stored fields of `state` from the file. A missing, short or
+    // foreign file is replaced by the default record first (a file that
+    // cannot be created is passed over silently).
+    SaveError Load(HardwareState& state);
+    // Writes the record of `state` over the start of the file, creating it
+    // when needed; bytes past the record are kept.
+    SaveError Save(const HardwareState& state);
+
+private:
+    FileSystem& files_;
+    const char* name_;
+};
+
+}  // namespace panel
