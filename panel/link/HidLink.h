@@ -70,10 +70,6 @@ public:
     const char* Product() const { return m_szProduct.data(); }
     CByteQueue& Queue() { return m_rxQueue; }
 
-    // Copies the non-zero bytes of a 32-byte product-string buffer (UTF-16
-    // text with zero high bytes) into `out`, terminated.
-    static void NarrowProduct(const uint8_t* raw32, std::array<char, kProductBytes + 1>& out);
-
 private:
     struct WriteSlot {
         OVERLAPPED request{};
@@ -86,6 +82,7 @@ private:
     static fx::UniqueHandle FindControllerInterface();
     WriteSlot* FreeWriteSlot();
     void CancelPendingWrites(DWORD waitMs);
+    bool WaitForReadThread(DWORD limitMs);
 
     fx::UniqueHandle m_hDevice;
     std::string m_strPort;
