@@ -63,6 +63,17 @@ public:
     virtual void PostToWindow(const char* title, unsigned message) = 0;  // wParam 0, lParam 0
     // Starts a file through the shell with the given show command.
     virtual void StartProgram(const char* file, const char* parameters, int showCommand) = 0;
+
+    // The kind the on-screen display shows now; OsdNone while it is hidden.
+    virtual OsdKind VisibleOsd() const = 0;
+    // Sends the aging-test tool's window ("TavAging") 0x409 with this command
+    // code when that window exists.
+    virtual void NotifyAgingTool(uint32_t code) = 0;
+    // Reads "TavWin.dat" again into the hardware state.
+    virtual void LoadSettings() = 0;
+    // The whole hardware state to the controller; a full push adds the camera
+    // power cycle, the LAN devcon request and the aging-tool notice.
+    virtual void PushControllerState(bool full) = 0;
 };
 
 }  // namespace panel
