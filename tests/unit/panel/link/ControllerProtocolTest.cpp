@@ -1,0 +1,446 @@
+#include "panel/link/ControllerProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace link;
+using Bytes = std::vector<uint8_t>;
+
+// A panel that records what the protocol asks of it, in order.
+class FakeHost : public ProtocolHost {
+public:
+    // Link
+    bool running = false;
+    int opensToFail = 1000000;  // OpenLink fails this many more times
+    std::vector<std::string> openLabels;
+    std::vector<Bytes> reports;
+    std::string product = "ABCDEFGHIJ";
+    CByteQueue queue;
+    // Timers: id -> period while running
+    std::map<int, unsigned> timers;
+    // Everything else, in order
+    std::vector<std::string> log;
+    std::vector<std::pair<int, int>> dispatched;
+    HardwareSnapshot state;
+    ControllerProtocol* protocol = nullptr;  // for ApplyCameraPower
+
+    bool LinkRunning() const override { return running; }
+    bool OpenLink(const char* label) override {
+        openLabels.push_back(label);
+        if (opensToFail > 0) {
+            --opensToFail;
+            return false;
+        }
+        running = true;
+        return true;
+    }
+    void WriteReport(const uint8_t* payload, int n) override {
+        reports.emplace_back(payload, payload + n);
+    }
+    const char* ProductString() const override { return product.c_str(); }
+    CByteQueue& LinkQueue() override { return queue; }
+    void StartTimer(int id, unsigned periodMs) override {
+        timers[id] = periodMs;
+        log.push_back("start " + std::to_string(id) + " " + std::to_string(periodMs));
+    }
+    void StopTimer(int id) override {
+        timers.erase(id);
+        log.push_back("stop " + std::to_string(id));
+    }
+    bool TimerRunning(int id) const override { return timers.count(id) != 0; }
+    void SetLinkLabel(const char* text) override { log.push_back(std::string("label ") + text); }
+    void EnableLinkLabel(bool enabled) override { log.push_back(enabled ? "enable" : "grey"); }
+    void SetProductText(const char* text) override { log.push_back(std::string("product ") + text); }
+    void DispatchControllerEvent(int kind, int value) override { dispatched.emplace_back(kind, value); }
+    HardwareSnapshot PushState() const override { return state; }
+    void ApplyCameraPower() override {
+        log.push_back("applyCamera");
+        protocol->SendCommand(CMD_CAMERA_POWER, state.camera, 1);
+    }
+    void ApplyLanPower() override { log.push_back("applyLan"); }
+    void NotifyAgingTool(uint32_t code) override { log.push_back("notify " + std::to_string(code)); }
+
+    bool Logged(const std::string& entry) const {
+        for (const auto& e : log)
+            if (e == entry) return true;
+        return false;
+    }
+    void Receive(const std::string& text) {
+        ASSERT_TRUE(queue.PutAll(reinterpret_cast<const uint8_t*>(text.data()),
+                                 static_cast<int>(text.size())));
+    }
+};
+
+class Protocol : public ::testing::Test {
+protected:
+    Protocol() { host.protocol = &protocol; }
+
+    // Runs the transmit timer until the ring is empty; every byte sent.
+    Bytes Sent() {
+        for (int guard = 0; guard < 1000 && !protocol.transmitRing().Empty(); ++guard)
+            protocol.FlushTransmit();
+        Bytes all;
+        for (const Bytes& r : host.reports) all.insert(all.end(), r.begin(), r.end());
+        host.reports.clear();
+        return all;
+    }
+    // Opens the link at once and synchronises.
+    void Synchronise() {
+        host.opensToFail = 0;
+        protocol.StartLink();
+        Sent();
+        host.Receive(kSyncWord);
+        protocol.OnHidLinkData();
+        protocol.OnSyncTimer();
+        ASSERT_TRUE(protocol.synchronised());
+        Sent();
+        host.log.clear();
+    }
+
+    FakeHost host;
+    ControllerProtocol protocol{host};
+};
+
+Bytes Cmd(std::initializer_list<int> bytes) {
+    Bytes b;
+    for (int v : bytes) b.push_back(static_cast<uint8_t>(v));
+    return b;
+}
+
+Bytes SyncRequest() {
+    Bytes b{CMD_SYNC};
+    for (int i = 0; i < kSyncWordLength; ++i) b.push_back(static_cast<uint8_t>(kSyncWord[i]));
+    return b;
+}
+
+// --- connecting ---
+
+TEST_F(Protocol, StartLinkWithoutControllerShowsNoLinkAndPolls) {
+    protocol.StartLink();
+    EXPECT_EQ(host.openLabels, (std::vector<std::string>{"XCOM3"}));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"grey", "label XCOM-EO", "start 102 500"}));
+    EXPECT_EQ(protocol.portNumber(), 4);
+    EXPECT_FALSE(protocol.synchronised());
+    EXPECT_TRUE(protocol.transmitRing().Empty());
+}
+
+TEST_F(Protocol, PortNumberRunsFrom3To32AndRound) {
+    protocol.StartLink();
+    for (int i = 0; i < 31; ++i) protocol.OnSyncTimer();
+    ASSERT_EQ(host.openLabels.size(), 32u);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(host.openLabels[i], "XCOM" + std::to_string(3 + i));
+    EXPECT_EQ(host.openLabels[30], "XCOM3");
+    EXPECT_EQ(host.openLabels[31], "XCOM4");
+    // Timer 102 keeps running while nothing answers.
+    EXPECT_TRUE(host.TimerRunning(kTimerSync));
+    EXPECT_FALSE(host.Logged("stop 102"));
+}
+
+TEST_F(Protocol, SuccessAfterAFailureAt32ShowsXCOM3) {
+    protocol.StartLink();
+    for (int i = 0; i < 29; ++i) protocol.OnSyncTimer();  // attempts XCOM4..XCOM32
+    ASSERT_EQ(host.openLabels.back(), "XCOM32");
+    EXPECT_EQ(protocol.portNumber(), 3);
+    host.opensToFail = 0;
+    host.log.clear();
+    protocol.OnSyncTimer();
+    EXPECT_EQ(host.openLabels.back(), "XCOM3");
+    EXPECT_TRUE(host.Logged("label XCOM3"));
+    EXPECT_EQ(protocol.portNumber(), 3);  // unchanged by a success
+}
+
+struct ProductCase {
+    const char* product;
+    const char* shown;
+};
+
+TEST_F(Protocol, ProductTextStartsAtTheSeventhCharacter) {
+    const ProductCase cases[] = {
+        {"ABCDEFGHIJ", "GHIJ"}, {"ABCDEFG", "G"}, {"ABCDEF", ""}, {"", ""}, {"USBHIDController", "Controller"},
+    };
+    for (const ProductCase& c : cases) {
+        FakeHost h;
+        ControllerProtocol p(h);
+        h.protocol = &p;
+        h.opensToFail = 0;
+        h.product = c.product;
+        EXPECT_TRUE(p.ConnectController());
+        EXPECT_TRUE(h.Logged(std::string("product ") + c.shown)) << c.product;
+    }
+}
+
+TEST_F(Protocol, ConnectQueuesTheSyncRequest) {
+    host.opensToFail = 0;
+    protocol.StartLink();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"grey", "label XCOM3", "product GHIJ", "start 101 40",
+                                                   "start 102 500"}));
+    EXPECT_EQ(Sent(), SyncRequest());
+    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+}
+
+TEST_F(Protocol, ConnectWhileTheLinkRunsCountsAsFailure) {
+    host.running = true;
+    EXPECT_FALSE(protocol.ConnectController());
+    EXPECT_TRUE(host.openLabels.empty());
+    EXPECT_TRUE(host.Logged("label XCOM-EO"));
+}
+
+// --- synchronising ---
+
+TEST_F(Protocol, SyncWordMissingAsksAgainAndConsumesTheRing) {
+    host.opensToFail = 0;
+    protocol.StartLink();
+    Sent();
+    host.Receive("xx@SK(49)TaVu");
+    protocol.OnHidLinkData();
+    host.log.clear();
+    protocol.OnSyncTimer();
+    EXPECT_FALSE(protocol.synchronised());
+    EXPECT_TRUE(protocol.receiveRing().Empty());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"stop 102", "start 101 40", "start 102 500"}));
+    EXPECT_EQ(Sent(), SyncRequest());
+    EXPECT_TRUE(host.dispatched.empty());  // nothing is parsed before synchronisation
+
+    // The rest of the word in the next check does not complete it: the first
+    // part was consumed.
+    host.Receive("M");
+    protocol.OnHidLinkData();
+    protocol.OnSyncTimer();
+    EXPECT_FALSE(protocol.synchronised());
+
+    // An answer holding the whole word does.
+    host.Receive("ok TaVuM ok");
+    protocol.OnHidLinkData();
+    protocol.OnSyncTimer();
+    EXPECT_TRUE(protocol.synchronised());
+}
+
+TEST_F(Protocol, SyncWordIsCaseSensitive) {
+    host.opensToFail = 0;
+    protocol.StartLink();
+    host.Receive("TAVUM tavum");
+    protocol.OnHidLinkData();
+    protocol.OnSyncTimer();
+    EXPECT_FALSE(protocol.synchronised());
+}
+
+TEST_F(Protocol, SyncTimerWhileTheLinkIsClosedOnlyConnects) {
+    protocol.StartLink();
+    host.log.clear();
+    protocol.OnSyncTimer();
+    EXPECT_EQ(host.openLabels.size(), 2u);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"label XCOM-EO"}));
+}
+
+TEST_F(Protocol, SynchronisedStepsInOrder) {
+    host.opensToFail = 0;
+    host.state = HardwareSnapshot{0, 100, 1, 0, 1, 0, 0};
+    protocol.StartLink();
+    Sent();
+    host.Receive("TaVuM");
+    protocol.OnHidLinkData();
+    host.timers[kTimerStatePush] = 500;  // a push timer from earlier still runs
+    host.log.clear();
+    protocol.OnSyncTimer();
+    ASSERT_TRUE(protocol.synchronised());
+    const std::vector<std::string> expected = {
+        "stop 102", "enable", "start 100 100", "start 101 40",  // the push queues bytes
+        "applyCamera", "stop 113", "start 113 500",
+    };
+    EXPECT_EQ(host.log, expected);
+    EXPECT_FALSE(host.TimerRunning(kTimerSync));
+    EXPECT_TRUE(host.TimerRunning(kTimerParse));
+}
+
+// --- transmit ---
+
+TEST_F(Protocol, TenCommandsLeaveInReportsOf8_8_8_6) {
+    for (int i = 0; i < 10; ++i) protocol.SendCommand(CMD_WAN_POWER, i, 2);
+    EXPECT_EQ(host.timers[kTimerTransmit], 40u);
+    int flushes = 0;
+    while (host.TimerRunning(kTimerTransmit) && flushes < 100) {
+        protocol.FlushTransmit();
+        ++flushes;
+    }
+    EXPECT_EQ(flushes, 4);
+    ASSERT_EQ(host.reports.size(), 4u);
+    EXPECT_EQ(host.reports[0].size(), 8u);
+    EXPECT_EQ(host.reports[1].size(), 8u);
+    EXPECT_EQ(host.reports[2].size(), 8u);
+    EXPECT_EQ(host.reports[3].size(), 6u);
+    // The first report ends after the second byte of the third command; the
+    // next begins with that command's last byte.
+    EXPECT_EQ(host.reports[0], Cmd({0xE4, '0', '0', 0xE4, '0', '1', 0xE4, '0'}));
+    EXPECT_EQ(host.reports[1][0], '2');
+    EXPECT_EQ(host.reports[3], Cmd({0xE4, '0', '8', 0xE4, '0', '9'}));
+}
+
+TEST_F(Protocol, FlushWithNothingWaitingSendsNothingAndStops) {
+    host.timers[kTimerTransmit] = 40;
+    protocol.FlushTransmit();
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+}
+
+TEST_F(Protocol, QueueingDoesNotRestartARunningTransmitTimer) {
+    protocol.SendCommand(CMD_SPEED_MODE, 1, 1);
+    protocol.SendCommand(CMD_SPEED_MODE, 0, 1);
+    int starts = 0;
+    for (const auto& e : host.log) starts += e == "start 101 40";
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(Protocol, CommandThatDoesNotFitIsDroppedWhole) {
+    const Bytes filler(4090, 'x');
+    protocol.QueueBytes(filler.data(), static_cast<int>(filler.size()));
+    protocol.SendCommand(CMD_WAN_POWER, 1, 2);    // 4093 waiting
+    protocol.SendCommand(CMD_BRIGHTNESS, 60, 2);  // 3 more do not fit: dropped
+    protocol.SendCommand(CMD_SPEED_MODE, 1, 1);   // 2 fit exactly: 4095
+    EXPECT_EQ(protocol.transmitRing().Count(), 4095);
+    const Bytes sent = Sent();
+    ASSERT_EQ(sent.size(), 4095u);
+    EXPECT_EQ(Bytes(sent.end() - 5, sent.end()), Cmd({0xE4, '0', '1', 0xE5, '1'}));
+    // Once drained, commands are taken again.
+    protocol.SendCommand(CMD_BRIGHTNESS, 60, 2);
+    EXPECT_EQ(Sent(), Cmd({0xE1, '3', 'C'}));
+}
+
+TEST_F(Protocol, ChunkLargerThanTheRingIsDropped) {
+    const Bytes big(5000, 'y');
+    protocol.QueueBytes(big.data(), static_cast<int>(big.size()));
+    EXPECT_TRUE(protocol.transmitRing().Empty());
+    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+}
+
+// --- receive and parse ---
+
+TEST_F(Protocol, HidDataMovesTheQueueIntoTheRing) {
+    host.Receive("@SK(49)");
+    EXPECT_EQ(protocol.OnHidLinkData(), 1);
+    EXPECT_EQ(protocol.receiveRing().Count(), 7);
+    EXPECT_EQ(host.queue.Count(), 0);
+}
+
+TEST_F(Protocol, ParseDispatchesMessagesInArrivalOrder) {
+    Synchronise();
+    host.Receive("xx@SK(49)yy@LB(60)@ZZ(5)@CM(1)");
+    protocol.OnHidLinkData();
+    protocol.ParseReceived();
+    EXPECT_EQ(host.dispatched, (std::vector<std::pair<int, int>>{{0, 49}, {2, 60}, {7, 1}}));
+    EXPECT_TRUE(protocol.receiveRing().Empty());
+}
+
+TEST_F(Protocol, MessageSplitOverTwoParseRuns) {
+    Synchronise();
+    host.Receive("@LB(1");
+    protocol.OnHidLinkData();
+    protocol.ParseReceived();
+    EXPECT_TRUE(host.dispatched.empty());
+    host.Receive("20)");
+    protocol.OnHidLinkData();
+    protocol.ParseReceived();
+    EXPECT_EQ(host.dispatched, (std::vector<std::pair<int, int>>{{2, 120}}));
+}
+
+TEST_F(Protocol, ParseTimerIsStoppedAndRearmed) {
+    Synchronise();
+    host.Receive("@SM(1)");
+    protocol.OnHidLinkData();
+    protocol.OnParseTimer();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"stop 100", "start 100 100"}));
+    EXPECT_EQ(host.dispatched, (std::vector<std::pair<int, int>>{{5, 1}}));
+}
+
+// More than the receive ring holds arrives between two parse runs: the
+// bytes that do not fit wait in the link queue and nothing is lost.
+TEST_F(Protocol, BytesBeyondAFullReceiveRingWaitInTheQueue) {
+    Synchronise();
+    std::string burst;
+    for (int i = 0; i < 598; ++i) burst += "@LB(60)";  // 4186 bytes
+    host.Receive(burst);
+    protocol.OnHidLinkData();
+    EXPECT_EQ(protocol.receiveRing().Count(), 4095);
+    EXPECT_EQ(host.queue.Count(), 4186 - 4095);
+    protocol.ParseReceived();
+    EXPECT_EQ(host.dispatched.size(), 585u);  // 4095 / 7 whole messages
+    EXPECT_EQ(protocol.receiveRing().Count(), 4186 - 4095);  // topped up after the run
+    EXPECT_EQ(host.queue.Count(), 0);
+    protocol.ParseReceived();
+    EXPECT_EQ(host.dispatched.size(), 598u);
+    for (const auto& m : host.dispatched) EXPECT_EQ(m, std::make_pair(2, 60));
+}
+
+// --- state push ---
+
+struct PushCase {
+    const char* name;
+    HardwareSnapshot state;
+    bool full;
+    Bytes bytes;
+    std::vector<std::string> log;  // host calls other than transmit-timer starts
+};
+
+class StatePush : public Protocol, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(StatePush, SendsTheStateInItsFixedOrder) {
+    const PushCase& c = GetParam();
+    host.state = c.state;
+    protocol.PushControllerState(c.full);
+    std::vector<std::string> log;
+    for (const auto& e : host.log)
+        if (e != "start 101 40") log.push_back(e);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(Sent(), c.bytes);
+}
+
+// HardwareSnapshot: orientation, brightness, wan, speed, bluetooth, camera, fullSpeed
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatePush,
+    ::testing::Values(
+        PushCase{"CameraOnNotFull", {2, 156, 1, 1, 1, 1, 4}, false,
+                 Cmd({0xE9, '1', 0xEA, '2', 0xE1, '9', 'C', 0xE4, '0', '1', 0xE5, '1', 0xE6, '1',
+                      0xE8, '1', 0xE7, '4'}),
+                 {}},
+        PushCase{"CameraOnFullPowerCycles", {2, 156, 1, 1, 1, 1, 4}, true,
+                 Cmd({0xE9, '1', 0xEA, '2', 0xE1, '9', 'C', 0xE4, '0', '1', 0xE5, '1', 0xE6, '1',
+                      0xE8, '0', 0xE7, '4'}),
+                 {"start 119 1000", "applyLan", "notify 14680064"}},
+        PushCase{"OrientationZeroSkipped", {0, 60, 0, 0, 0, 1, 0}, false,
+                 Cmd({0xE9, '1', 0xE1, '3', 'C', 0xE4, '0', '0', 0xE5, '0', 0xE6, '0', 0xE8, '1',
+                      0xE7, '0'}),
+                 {}},
+        PushCase{"CameraOffAppliesCameraPower", {0, 6, 0, 0, 0, 0, 0}, true,
+                 Cmd({0xE9, '1', 0xE1, '0', '6', 0xE4, '0', '0', 0xE5, '0', 0xE6, '0', 0xE8, '0',
+                      0xE7, '0'}),
+                 {"applyCamera", "applyLan", "notify 14680064"}},
+        PushCase{"OtherCameraValueAppliesCameraPower", {3, 6, 0, 0, 0, 2, 0}, false,
+                 Cmd({0xE9, '1', 0xEA, '3', 0xE1, '0', '6', 0xE4, '0', '0', 0xE5, '0', 0xE6, '0',
+                      0xE8, '2', 0xE7, '0'}),
+                 {"applyCamera"}}),
+    [](const ::testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Protocol, FullPushFollowsSynchronisationOnTimer113) {
+    Synchronise();
+    host.state = HardwareSnapshot{0, 60, 0, 0, 0, 0, 0};
+    protocol.OnPushTimer();
+    EXPECT_EQ(host.log.front(), "stop 113");
+    EXPECT_TRUE(host.Logged("applyLan"));
+    EXPECT_TRUE(host.Logged("notify 14680064"));
+}
+
+TEST_F(Protocol, CameraRestartSendsOnOnlyWhenTheCameraIsStillOn) {
+    host.state.camera = 1;
+    protocol.OnCameraRestartTimer();
+    EXPECT_EQ(Sent(), Cmd({0xE8, '1'}));
+    EXPECT_TRUE(host.Logged("stop 119"));
+    host.state.camera = 0;
+    protocol.OnCameraRestartTimer();
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
