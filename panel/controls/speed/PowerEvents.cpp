@@ -1,0 +1,66 @@
+#include "panel/controls/speed/PowerEvents.h"
+
+#include <cstdio>
+
+#include "common/SuiteWindows.h"
+
+namespace panel {
+
+int PowerEvents::OnPowerBroadcast(unsigned event) {
+    switch (event) {
+        case kPowerQuerySuspend:
+        case kPowerSuspend:
+            OnSuspend();
+            break;
+        case kPowerResumeCritical:
+        case kPowerResumeSuspend:
+        case kPowerResumeAutomatic:
+            OnResume(event);
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+void PowerEvents::CountAndShow(PowerCounter counter) {
+    ++counters_[counter];
+    char digit[4];
+    std::snprintf(digit, sizeof digit, "%u", counters_[counter] % 10u);
+    host_.SetItemText(kCounterTextIds[counter], digit);
+}
+
+void PowerEvents::OnSuspend() {
+    CountAndShow(kSuspendRequests);
+    // A query followed by the suspend itself acts once.
+    if (suspended_) return;
+    CountAndShow(kSuspends);
+    suspended_ = true;
+    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kWmClose);
+    host_.SaveSettings();
+}
+
+void PowerEvents::OnResume(unsigned event) {
+    if (event != kPowerResumeCritical && event != kPowerResumeSuspend &&
+        event != kPowerResumeAutomatic)
+        return;
+    CountAndShow(kResumeBroadcasts);
+    if (event == kPowerResumeCritical) {
+        CountAndShow(kCriticalResumes);
+    } else if (event == kPowerResumeSuspend) {
+        CountAndShow(kUserResumes);
+        // Already handled by the automatic resume that came first.
+        if (!suspended_) return;
+    } else {
+        CountAndShow(kAutomaticResumes);
+    }
+    CountAndShow(kResumesActedOn);
+    suspended_ = false;
+    host_.LoadSettings();
+    host_.PushControllerState(false);
+    if (host_.TimerRunning(kStatePushTimerId)) host_.StopTimer(kStatePushTimerId);
+    host_.StartTimer(kStatePushTimerId, event == kPowerResumeCritical ? kPushDelayAfterCriticalMs
+                                                                     : kPushDelayMs);
+}
+
+}  // namespace panel

@@ -1,0 +1,98 @@
+#include "panel/controls/speed/SpeedControls.h"
+
+#include "panel/link/CommandCodes.h"
+
+namespace panel {
+
+namespace {
+constexpr const char* kSpeedModeNames[] = {"Auto", "Power Saving"};
+constexpr int kSpeedModeCount = 2;
+
+bool IsSpeedMode(int value) { return value >= 0 && value < kSpeedModeCount; }
+}  // namespace
+
+void SpeedControls::InitSpeedControls() {
+    const HardwareState& state = host_.State();
+    host_.ResetList(kSpeedModeListId);
+    for (const char* name : kSpeedModeNames) host_.AddListEntry(kSpeedModeListId, name);
+    host_.SelectListEntry(kSpeedModeListId, static_cast<int>(ValueOf(state.speedMode)));
+    host_.CheckItem(kFullSpeedBoxId, ValueOf(state.fullSpeed) == kFullSpeedOn);
+    ShowFullSpeedBox();
+    host_.SetItemText(kSpeedTextId, "-");
+}
+
+void SpeedControls::ShowFullSpeedBox() {
+    host_.ShowItem(kFullSpeedBoxId, ValueOf(host_.State().speedMode) == 0);
+}
+
+void SpeedControls::ApplySpeedMode() {
+    HardwareState& state = host_.State();
+    const int selected = host_.ListSelection(kSpeedModeListId);
+    // Only the two list entries are modes; "no selection" changes nothing.
+    if (!IsSpeedMode(selected)) return;
+    if (static_cast<uint32_t>(selected) == ValueOf(state.speedMode)) return;
+    state.speedMode = WithSetFlag(static_cast<uint32_t>(selected));
+    host_.SetItemText(kSpeedTextId, "-");
+    ShowFullSpeedBox();
+    host_.SendCommand(link::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
+    host_.SaveSettings();
+    host_.NotifyAgingTool(AgingNotice(link::CMD_SPEED_MODE, ValueOf(state.speedMode)));
+}
+
+void SpeedControls::OnSpeedModeReport(int mode) {
+    if (!IsSpeedMode(mode)) return;
+    const HardwareState& state = host_.State();
+    if (static_cast<uint32_t>(mode) == ValueOf(state.speedMode)) {
+        host_.ShowOsd(true, OsdSpeedMode);
+        host_.SendCommand(link::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
+        return;
+    }
+    host_.SelectListEntry(kSpeedModeListId, mode);
+    ApplySpeedMode();
+    host_.SaveSettings();
+    host_.ShowOsd(true, OsdSpeedMode);
+}
+
+void SpeedControls::ToggleFullSpeed() {
+    HardwareState& state = host_.State();
+    if (host_.IsItemChecked(kFullSpeedBoxId)) {
+        state.fullSpeed = WithSetFlag(kFullSpeedOff);
+        host_.CheckItem(kFullSpeedBoxId, false);
+    } else {
+        state.fullSpeed = WithSetFlag(kFullSpeedOn);
+        host_.CheckItem(kFullSpeedBoxId, true);
+    }
+    host_.SendCommand(link::CMD_FULL_SPEED, static_cast<int>(ValueOf(state.fullSpeed)), 1);
+    host_.SaveSettings();
+    host_.NotifyAgingTool(AgingNotice(link::CMD_FULL_SPEED, ValueOf(state.fullSpeed)));
+}
+
+void SpeedControls::OnSpeedModeRequest(int value) {
+    if (!IsSpeedMode(value)) return;
+    host_.SelectListEntry(kSpeedModeListId, value);
+    ApplySpeedMode();
+}
+
+void SpeedControls::OnFullSpeedRequest(int value, bool fromAgingTool) {
+    if (fromAgingTool) {
+        HardwareState& state = host_.State();
+        if (value == 0) {
+            state.fullSpeed = WithSetFlag(kFullSpeedOff);
+            host_.CheckItem(kFullSpeedBoxId, false);
+            host_.SendCommand(link::CMD_FULL_SPEED, 0, 1);
+        } else if (value == 4 || value == 6) {
+            state.fullSpeed = WithSetFlag(kFullSpeedOn);
+            host_.CheckItem(kFullSpeedBoxId, true);
+            host_.SendCommand(link::CMD_FULL_SPEED, value, 1);
+        }
+    }
+    host_.SaveSettings();
+}
+
+ThrottleOutcome SpeedControls::EnsureAdaptiveThrottle(PowerSchemeApi& schemes) {
+    const ThrottleOutcome outcome = AdjustProcessorThrottle(schemes);
+    host_.SetItemText(kThrottleStatusId, ThrottleStatusText(outcome));
+    return outcome;
+}
+
+}  // namespace panel
