@@ -1,0 +1,38 @@
+#include "panel/controls/radios/BluetoothSwitch.h"
+
+#include "panel/link/CommandCodes.h"
+
+namespace panel {
+
+void BluetoothSwitch::ShowBluetoothState() {
+    const bool on = ValueOf(host_.State().bluetoothPower) == 1;
+    host_.CheckItem(kOnBoxId, on);
+    host_.CheckItem(kOffBoxId, !on);
+}
+
+void BluetoothSwitch::SendBluetoothPower() {
+    host_.SendCommand(link::CMD_BT_POWER, static_cast<int>(ValueOf(host_.State().bluetoothPower)), 1);
+}
+
+void BluetoothSwitch::OnBluetoothClicked(bool on) {
+    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    host_.State().bluetoothPower = WithSetFlag(on ? 1 : 0);
+    ShowBluetoothState();
+    SendBluetoothPower();
+    host_.SaveSettings();
+}
+
+void BluetoothSwitch::OnBluetoothReport(int value) {
+    if (lan_.LanOn()) {
+        host_.State().bluetoothPower = WithSetFlag(static_cast<uint32_t>(value));
+    } else {
+        lan_.SwitchLanOn();
+        host_.State().bluetoothPower = WithSetFlag(1);
+    }
+    ShowBluetoothState();
+    SendBluetoothPower();
+    host_.SaveSettings();
+    host_.ShowOsd(true, OsdBluetooth);
+}
+
+}  // namespace panel

@@ -1,0 +1,63 @@
+#include "panel/controls/radios/CameraSwitch.h"
+
+#include "common/SuiteWindows.h"
+#include "panel/controls/radios/LanSwitch.h"
+#include "panel/link/CommandCodes.h"
+
+namespace panel {
+
+void CameraSwitch::InitCamera() {
+    host_.StopTimer(kRestartTimerId);
+    ShowCameraState();
+}
+
+void CameraSwitch::ShowCameraState() {
+    const bool on = ValueOf(host_.State().cameraPower) == 1;
+    host_.CheckItem(kOnBoxId, on);
+    host_.CheckItem(kOffBoxId, !on);
+    host_.EnableItem(kProgramButtonId, on);
+}
+
+void CameraSwitch::CloseCameraProgram() {
+    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kWmClose);
+}
+
+void CameraSwitch::ApplyCameraPower() {
+    const uint32_t power = ValueOf(host_.State().cameraPower);
+    if (power == 0) CloseCameraProgram();
+    host_.SendCommand(link::CMD_CAMERA_POWER, static_cast<int>(power), 1);
+}
+
+void CameraSwitch::ArmCameraRestart() {
+    if (host_.TimerRunning(kRestartTimerId)) host_.StopTimer(kRestartTimerId);
+    if (ValueOf(host_.State().cameraPower) == 1) host_.StartTimer(kRestartTimerId, kRestartDelayMs);
+}
+
+void CameraSwitch::OnCameraRestartTimer() {
+    host_.StopTimer(kRestartTimerId);
+    if (ValueOf(host_.State().cameraPower) == 1) host_.SendCommand(link::CMD_CAMERA_POWER, 1, 1);
+}
+
+void CameraSwitch::OnCameraClicked(bool on) {
+    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    host_.State().cameraPower = WithSetFlag(on ? 1 : 0);
+    ShowCameraState();
+    ApplyCameraPower();
+    host_.SaveSettings();
+}
+
+bool CameraSwitch::OnCameraButton() {
+    if (host_.WindowExists(suite::kTitleCamera)) return false;
+    host_.StartProgram(suite::kFileCamera, nullptr, kShowNormal);
+    return true;
+}
+
+void CameraSwitch::OnCameraReport(int value) {
+    host_.State().cameraPower = WithSetFlag(static_cast<uint32_t>(value));
+    ApplyCameraPower();
+    ShowCameraState();
+    host_.SaveSettings();
+    host_.ShowOsd(true, OsdCamera);
+}
+
+}  // namespace panel

@@ -1,0 +1,57 @@
+// Camera: the "ON"/"OFF" boxes 1036/1037, `CMD_CAMERA_POWER`, the camera
+// program button 1025 (usable only while the camera is on), and closing the
+// camera program "TavCam" when the camera goes off.
+//
+// Called by the panel dialog:
+//   InitCamera                  start-up step "camera init" (last of the radios)
+//   OnCameraClicked(true/false) BN_CLICKED of 1036 ("ON") / 1037 ("OFF")
+//   OnCameraButton              BN_CLICKED of 1025; when it returns true the
+//                               dialog runs its OnOK (hides to the tray)
+//   OnCameraReport              controller message "@CM(" (link::PanelActions)
+//   ApplyCameraPower            state push (link::ProtocolHost)
+//   ArmCameraRestart            state push (full), after CMD_CAMERA_POWER 0
+//   OnCameraRestartTimer        WM_TIMER 119 (the link's OnCameraRestartTimer
+//                               does the same step; wire one of them)
+#pragma once
+#include "panel/controls/ControlsHost.h"
+
+namespace panel {
+
+class CameraSwitch {
+public:
+    static constexpr int kOnBoxId = 1036;
+    static constexpr int kOffBoxId = 1037;
+    static constexpr int kProgramButtonId = 1025;
+    static constexpr int kRestartTimerId = 119;
+    static constexpr unsigned kRestartDelayMs = 1000;
+    static constexpr unsigned kWmClose = 0x0010;
+
+    explicit CameraSwitch(ControlsHost& host) : host_(host) {}
+
+    // Restart timer stopped; ShowCameraState.
+    void InitCamera();
+    // "ON" checked and button 1025 enabled exactly when `cameraPower` is 1.
+    void ShowCameraState();
+    // Closes "TavCam" when `cameraPower` is 0, then sends
+    // `CMD_CAMERA_POWER` with `cameraPower` (1 digit).
+    void ApplyCameraPower();
+    // Timer 119 stopped; started with 1000 ms when `cameraPower` is 1.
+    void ArmCameraRestart();
+    // Timer 119: `CMD_CAMERA_POWER` 1 when the camera is still on.
+    void OnCameraRestartTimer();
+    // Click on "ON" (true) or "OFF" (false); nothing when it is checked.
+    void OnCameraClicked(bool on);
+    // Starts "TavCam.exe" unless its window exists. True when it was
+    // started (the panel then hides).
+    bool OnCameraButton();
+    // The controller's camera state, stored as it comes and echoed back,
+    // with the on-screen display.
+    void OnCameraReport(int value);
+    // WM_CLOSE to the window titled "TavCam" when there is one.
+    void CloseCameraProgram();
+
+private:
+    ControlsHost& host_;
+};
+
+}  // namespace panel

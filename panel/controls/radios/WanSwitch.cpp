@@ -1,0 +1,89 @@
+#include "panel/controls/radios/WanSwitch.h"
+
+#include "panel/link/CommandCodes.h"
+
+namespace panel {
+
+namespace {
+constexpr int kWanDigits = 2;
+}
+
+void WanSwitch::InitWan() {
+    ShowWanState();
+    host_.EnableItem(kResetButtonId, true);
+}
+
+void WanSwitch::ShowWanState() {
+    const bool on = ValueOf(host_.State().wanPower) == 1;
+    host_.CheckItem(kOnBoxId, on);
+    host_.CheckItem(kOffBoxId, !on);
+}
+
+bool WanSwitch::ResetRunning() const {
+    return host_.TimerRunning(kResetOffTimerId) || host_.TimerRunning(kResetOnTimerId);
+}
+
+void WanSwitch::SetWanPower(uint32_t value) {
+    host_.State().wanPower = WithSetFlag(value);
+    ShowWanState();
+}
+
+void WanSwitch::EnableControls(bool enabled) {
+    host_.EnableItem(kResetButtonId, enabled);
+    host_.EnableItem(kOnBoxId, enabled);
+    host_.EnableItem(kOffBoxId, enabled);
+}
+
+void WanSwitch::OnWanClicked(bool on) {
+    // The boxes are disabled during a reset cycle; a click forged meanwhile
+    // is ignored like one on the disabled box.
+    if (ResetRunning()) return;
+    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    SetWanPower(on ? 1 : 0);
+    host_.SendCommand(link::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
+    host_.SaveSettings();
+}
+
+void WanSwitch::ResetWan() {
+    if (ResetRunning()) return;
+    EnableControls(false);
+    host_.SendCommand(link::CMD_WAN_POWER, 0, kWanDigits);
+    SetWanPower(0);
+    host_.SaveSettings();
+    host_.StartTimer(kResetOffTimerId, kResetOffMs);
+}
+
+void WanSwitch::OnWanResetOffTimer() {
+    host_.StopTimer(kResetOffTimerId);
+    host_.SendCommand(link::CMD_WAN_POWER, 1, kWanDigits);
+    SetWanPower(1);
+    host_.SaveSettings();
+    host_.StartTimer(kResetOnTimerId, kResetSettleMs);
+}
+
+void WanSwitch::OnWanResetOnTimer() {
+    host_.StopTimer(kResetOnTimerId);
+    EnableControls(true);
+}
+
+void WanSwitch::OnWanReport(int value) {
+    SetWanPower(static_cast<uint32_t>(value));
+    host_.SendCommand(link::CMD_WAN_POWER, static_cast<int>(ValueOf(host_.State().wanPower)),
+                      kWanDigits);
+    host_.SaveSettings();
+    host_.ShowOsd(true, OsdWan);
+}
+
+void WanSwitch::OnWanRequest(bool on) {
+    host_.SendCommand(link::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
+    SetWanPower(on ? 1 : 0);
+    host_.SaveSettings();
+}
+
+void WanSwitch::OnWanPanelCommand(int value, int digits) {
+    host_.SendCommand(link::CMD_WAN_POWER, value, digits);
+    SetWanPower(static_cast<uint32_t>(value));
+    host_.SaveSettings();
+}
+
+}  // namespace panel
