@@ -20,6 +20,11 @@ CommandInfo LookupCommand(std::uint8_t code) {
     }
 }
 
+bool TextMatches(std::string_view text, std::string_view prefix) {
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    return text.size() == prefix.size() || text[prefix.size()] == ' ';
+}
+
 bool IsCommandByte(std::uint8_t b) { return b != 0 && (b < 0x20 || b > 0x7E); }
 
 long DecodedCommand::Value() const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -64,6 +65,11 @@ private:
     int wanted_ = -1;  // argument characters still expected; -1 unbounded
     DecodedCommand current_;
 };
+
+// True when `text` (a DecodedCommand::Text()) begins with `prefix` followed
+// by the end or a space: "E1" and "E1 brightness 2B" match
+// "E1 brightness 2B", "E1 brightness 2" does not.
+bool TextMatches(std::string_view text, std::string_view prefix);
 
 // True for the bytes that begin a command: anything that is not printable
 // ASCII (and not the zero filler).

@@ -8,11 +8,13 @@ namespace {
 
 constexpr std::array<SimInterface, kInterfaceCount> kInterfaces = {{
     {"tavsim-hid#vid_04d8&pid_010a&mi_00#7&1c2e7a44&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-     kControllerVendorId, kControllerProductId, kControllerProduct, InterfaceRole::Silent},
+     kControllerVendorId, kControllerProductId, kControllerProduct, InterfaceRole::Silent,
+     "controller MI_00"},
     {"tavsim-hid#vid_046d&pid_c52b&mi_05#7&33a1f0c2&0&0005#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-     0x046D, 0xC52B, "USB Receiver", InterfaceRole::Silent},
+     0x046D, 0xC52B, "USB Receiver", InterfaceRole::Silent, "other device 046D:C52B"},
     {"tavsim-hid#vid_04d8&pid_010a&mi_05#7&1c2e7a44&0&0005#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-     kControllerVendorId, kControllerProductId, kControllerProduct, InterfaceRole::Controller},
+     kControllerVendorId, kControllerProductId, kControllerProduct, InterfaceRole::Controller,
+     "controller MI_05"},
 }};
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }

@@ -20,6 +20,7 @@ struct SimInterface {
     std::uint16_t productId;
     const char* product;   // what HidD_GetProductString answers (plain ASCII)
     InterfaceRole role;
+    const char* label;     // short name for logs
 };
 
 // Ids of the composite keyboard/system controller device.

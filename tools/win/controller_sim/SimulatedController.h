@@ -132,7 +132,8 @@ public:
     bool WaitForReports(std::size_t count, DWORD ms) const;  // Reports().size() >= count
     bool WaitForSyncRequest(DWORD ms, int count = 1) const;  // SyncRequests() >= count
     // Index (>= from) of the first decoded command whose Text() begins with
-    // `prefix` ("E1", "E1 brightness 2B"), -1 when none came in time.
+    // `prefix` at a word boundary ("E1", "E1 brightness 2B"; TextMatches),
+    // -1 when none came in time.
     int WaitForCommand(std::string_view prefix, DWORD ms, std::size_t from = 0) const;
 
     // Forgets reports, bytes, commands and the sync count (interface
