@@ -1,0 +1,58 @@
+#include "panel/controls/brightness/BrightnessControl.h"
+
+#include <cstdio>
+
+#include "panel/controls/brightness/BrightnessMapping.h"
+#include "panel/link/CommandCodes.h"
+
+namespace panel {
+
+std::string BrightnessControl::PercentText(int percent) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%%", percent);
+    return text;
+}
+
+void BrightnessControl::InitBrightnessSlider() {
+    host_.SetSliderRange(kSliderId, kSliderMin, kSliderMax);
+    host_.SetSliderTick(kSliderId, kSliderTick);
+    const int level = static_cast<int>(ValueOf(host_.State().brightnessLevel));
+    host_.SetSliderPosition(kSliderId, SliderFromBrightness(level));
+    ShowBrightnessPercent();
+}
+
+void BrightnessControl::ShowBrightnessPercent() {
+    host_.SetItemText(kPercentTextId, PercentText(host_.SliderPosition(kSliderId)));
+}
+
+long BrightnessControl::OnSliderCustomDraw() {
+    if (!host_.TimerRunning(kSliderTimerId)) host_.StartTimer(kSliderTimerId, kSliderDelayMs);
+    return 0;
+}
+
+void BrightnessControl::OnSliderTimer() {
+    host_.StopTimer(kSliderTimerId);
+    ApplySliderBrightness();
+}
+
+void BrightnessControl::ApplySliderBrightness() {
+    const int position = host_.SliderPosition(kSliderId);
+    HardwareState& state = host_.State();
+    if (position == SliderFromBrightness(static_cast<int>(ValueOf(state.brightnessLevel)))) return;
+    const int level = BrightnessFromSlider(position);
+    state.brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
+    ShowBrightnessPercent();
+    host_.SendCommand(link::CMD_BRIGHTNESS, level, 2);
+    host_.SaveSettings();
+}
+
+void BrightnessControl::OnBrightnessReport(int level) {
+    if (!IsReportableLevel(level)) return;
+    host_.State().brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
+    host_.SetSliderPosition(kSliderId, SliderFromBrightness(level));
+    ShowBrightnessPercent();
+    host_.SaveSettings();
+    host_.ShowOsd(true, OsdBrightness);
+}
+
+}  // namespace panel

@@ -1,0 +1,53 @@
+// The on-screen display window: modeless dialog 138, a picture with a
+// resolution line above and a percent line below, shown in the middle of
+// the screen (over the panel when that is shown) and never destroyed
+// before exit.
+//
+// Created by the panel dialog's CreateOsd start-up step:
+//   osd_ = CreateOsd(hwnd(), pictures_);
+//   osdController_.AttachWindow(osd_.get());
+#pragma once
+#include <memory>
+#include <string>
+
+#include "framework/Dialog.h"
+#include "framework/Handle.h"
+#include "panel/controls/brightness/OsdPictures.h"
+#include "panel/controls/brightness/OsdWindow.h"
+
+class COsdDlg : public fx::Dialog, public panel::OsdWindow {
+public:
+    enum { IDD = 138 };
+    static constexpr int kPictureId = 1066;
+    static constexpr int kResolutionTextId = 1029;
+    static constexpr int kPercentTextId = 1068;
+
+    explicit COsdDlg(const COsdPictures& pictures);
+    // The window goes before the font its texts use.
+    ~COsdDlg() override;
+
+    bool IsShown() const override;
+    void Show() override;
+    void Hide() override;
+    void SetPicture(int pictureId) override;
+    void SetResolutionText(const std::string& text) override;
+    void SetPercentText(const std::string& text) override;
+    void ShowResolutionText(bool shown) override;
+    void ShowPercentText(bool shown) override;
+
+private:
+    bool OnInitDialog() override;
+    // Enter and Esc (or a close request) only hide the display; the window
+    // lives until the panel ends.
+    void OnOK() override { Hide(); }
+    void OnCancel() override { Hide(); }
+    void FitAroundPicture();
+    // Over the owning panel when that is visible, else in the work area.
+    void CentreOnShow();
+
+    const COsdPictures& pictures_;
+    fx::Font font_;
+};
+
+// Creates the display hidden, owned by `panel`; nullptr when it cannot.
+std::unique_ptr<COsdDlg> CreateOsd(HWND panel, const COsdPictures& pictures);

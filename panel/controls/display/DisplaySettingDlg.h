@@ -1,0 +1,28 @@
+// The "Display Setting" dialog (166): which resolutions take part in the
+// picker, and the colour depth of a switch. Run modally from button 1019;
+// it only chooses, it never switches the display.
+//
+// Called by the panel dialog: OnCommand(1019, BN_CLICKED) ->
+//   OnDisplaySettingButton(hwnd(), displayModes_);
+#pragma once
+#include "framework/Dialog.h"
+#include "panel/controls/display/DisplayModes.h"
+
+class CDisplaySettingDlg : public fx::Dialog {
+public:
+    enum { IDD = 166 };
+    explicit CDisplaySettingDlg(const panel::DisplaySettingChoice& inputs)
+        : fx::Dialog(IDD), choice_(inputs) {}
+    // The inputs, or after OK what the user chose.
+    const panel::DisplaySettingChoice& choice() const { return choice_; }
+
+private:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    panel::DisplaySettingChoice choice_;
+};
+
+// Runs the dialog over `panel` with the stored choice and keeps what OK
+// returns (saved only when it changed anything).
+void OnDisplaySettingButton(HWND panel, panel::DisplayModes& modes);
