@@ -1,0 +1,17 @@
+#include "battery/SystemPowerStatus.h"
+
+#include <windows.h>
+
+namespace battery {
+
+bool SystemPowerStatus::Read(PowerStatus& status) {
+    SYSTEM_POWER_STATUS s{};
+    if (!GetSystemPowerStatus(&s)) return false;
+    status.acLineStatus = s.ACLineStatus;
+    status.batteryFlag = s.BatteryFlag;
+    status.batteryLifePercent = s.BatteryLifePercent;
+    status.batteryLifeTime = s.BatteryLifeTime;
+    return true;
+}
+
+}  // namespace battery

@@ -1,0 +1,12 @@
+// The power status source of the running program: the system's own.
+#pragma once
+#include "battery/PowerStatus.h"
+
+namespace battery {
+
+class SystemPowerStatus : public PowerStatusSource {
+public:
+    bool Read(PowerStatus& status) override;
+};
+
+}  // namespace battery
