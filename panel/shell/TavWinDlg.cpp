@@ -1,0 +1,244 @@
+// Start-up, window behaviour, the timer dispatcher, the settings file and
+// the exit sequence of the main dialog.
+#include "panel/shell/TavWinDlg.h"
+
+#include "common/SuiteWindows.h"
+#include "framework/Application.h"
+#include "res/resource.h"
+
+namespace {
+
+// The buttons that do nothing share one handler.
+constexpr int kIdleButtons[] = {IDC_SPARE_BUTTON, IDC_PM_TEST, IDC_SPARE_TOGGLE};
+
+}  // namespace
+
+CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
+    m_hIcon = LoadIconA(fx::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+
+    OnMessage(WM_WINDOWPOSCHANGING, [this](WPARAM, LPARAM l) {
+        // Keeps the window hidden at creation (its template is visible) and
+        // whenever anything else tries to show it.
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(l)) {
+            if (m_shown)
+                pos->flags |= SWP_SHOWWINDOW;
+            else
+                pos->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+        }
+        return fx::Handled::Default();
+    });
+    OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
+        HideToTray();
+        return fx::Handled{};
+    });
+    OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
+        TearDown("WM_DESTROY");
+        return fx::Handled::Default();
+    });
+    OnMessage(WM_ENDSESSION, [this](WPARAM, LPARAM) {
+        TearDown("WM_ENDSESSION");
+        return fx::Handled::Default();
+    });
+    OnMessage(WM_TIMER, [this](WPARAM w, LPARAM) { return OnTimer(w); });
+    OnMessage(WM_HIDLINK_DATA, [this](WPARAM, LPARAM) {
+        return fx::Handled::With(m_protocol.OnHidLinkData());
+    });
+    OnMessage(WM_TRAY_NOTIFY, [this](WPARAM w, LPARAM l) {
+        return fx::Handled::With(OnTrayNotify(w, l));
+    });
+    OnMessage(CTrayIcon::TaskbarCreatedMessage(), [this](WPARAM, LPARAM) {
+        return fx::Handled::With(OnTaskbarCreated());
+    });
+    OnMessage(WM_USERPROG_CHANGED, [this](WPARAM, LPARAM) {
+        LoadUserProgramTable();
+        return fx::Handled::With(0);
+    });
+
+    OnCommand(IDC_CALIBRATE, [this] { OnCalibrateButton(); }, BN_CLICKED);
+    OnCommand(IDC_BATTERY, [this] { OnCompanionButton(suite::kTitleBattery, suite::kFileBattery); },
+              BN_CLICKED);
+    OnCommand(IDC_TIMER, [this] { OnCompanionButton(suite::kTitleTimer, suite::kFileTimer); },
+              BN_CLICKED);
+    OnCommand(IDC_FNKEYS, [this] { OnCompanionButton(suite::kTitleFnKeys, suite::kFileFnKeys); },
+              BN_CLICKED);
+    for (int id : kIdleButtons) OnCommand(id, [] {}, BN_CLICKED);
+}
+
+CTavWinDlg::~CTavWinDlg() = default;
+
+bool CTavWinDlg::OnInitDialog() {
+    AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);  // 2
+    SetProgramIcon(IDR_MAINFRAME);             // 3
+    g_hMainWnd = hwnd();                       // 4
+    ShowPanel(SW_HIDE);                        // 5
+    LoadOsdPictures();                         // 6
+    SetButtonIcons();                          // 7
+    LoadSettings();                            // 8
+    LoadUserProgramTable();                    // 9
+    m_timers.ClearAll();                       // 10
+    ResetOsdState();
+    CreateOsd();                               // 11
+    AddTrayIcon();                             // 12
+    InitBrightnessSlider();                    // 13
+    InitLan();                                 // 14
+    InitWan();
+    InitBluetooth();
+    InitCamera();
+    ShowMemorySize();                          // 15
+    ShowDiskSize();
+    ShowProcessorInfo();
+    ShowBiosDate();
+    ShowProgramVersions();
+    m_state.screenOrientation = 0;             // 16
+    m_state.screenOrientation = static_cast<uint32_t>(ReadOrientation());
+    OpenSmbusDriver();                         // 17
+    InitSpeedControls();                       // 18
+    m_protocol.StartLink();                    // 19
+    fx::Dialog::ShowItem(IDC_PM_TEST, false);  // 20
+    EnsureAdaptiveThrottle();                  // 21
+    RegisterDeviceNotifications();             // 22
+    InitMixer();                               // 23
+    StartRelay();                              // 24
+    return true;
+}
+
+void CTavWinDlg::SetButtonIcons() {
+    const struct {
+        int button;
+        int icon;
+    } pictures[] = {
+        {IDC_CALIBRATE, IDI_CALIBRATE}, {IDC_CAMERA_PROGRAM, IDI_CAMERA}, {IDC_BATTERY, IDI_BATTERY},
+        {IDC_TIMER, IDI_TIMER},         {IDC_FNKEYS, IDI_FNKEYS},         {IDC_DISPLAY_SETTING, IDI_DISPLAY},
+    };
+    for (const auto& p : pictures) {
+        // Shared icons of the standard size: the system frees them.
+        HANDLE icon = LoadImageA(fx::Instance(), MAKEINTRESOURCEA(p.icon), IMAGE_ICON, 0, 0,
+                                 LR_DEFAULTSIZE | LR_SHARED);
+        SendItem(p.button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+// --- window behaviour ---
+
+void CTavWinDlg::ShowPanel(int showCommand) {
+    m_shown = showCommand == SW_SHOW;
+    if (showCommand == SW_SHOW) {
+        CenterOnScreen();
+        ShowWindow(hwnd(), SW_SHOWNORMAL);
+    } else {
+        ShowWindow(hwnd(), showCommand);
+    }
+}
+
+void CTavWinDlg::HideToTray() {
+    ShowPanel(SW_HIDE);
+    if (!m_tray.added()) AddTrayIcon();
+}
+
+void CTavWinDlg::OnOK() { HideToTray(); }
+
+void CTavWinDlg::OnCancel() { HideToTray(); }
+
+void CTavWinDlg::TogglePanel() { ShowPanel(m_shown ? SW_HIDE : SW_SHOW); }
+
+void CTavWinDlg::BeforeDispatch(UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_DISPLAYCHANGE) OnDisplayChange();
+}
+
+void CTavWinDlg::OnDisplayChange() {
+    if (m_shown) CenterOnScreen();
+    const int orientation = ReadOrientation();
+    if (static_cast<uint32_t>(orientation) != m_state.screenOrientation) {
+        m_state.screenOrientation = static_cast<uint32_t>(orientation);
+        SendCommand(link::CMD_ORIENTATION, orientation, 1);
+    }
+}
+
+void CTavWinDlg::TearDown(const char* /*reason*/) {
+    if (m_exiting) return;
+    m_exiting = true;  // from now on no timer step runs
+    if (m_shown) ShowPanel(SW_HIDE);
+    if (m_tray.added()) m_tray.Remove();
+    if (m_link.IsRunning()) m_link.Close();  // nothing is sent to the controller
+    CloseMixer();
+    SaveSettings();
+    DeleteOsdPictures();
+    RemoveSmbusDriver();
+    StopRelay();
+}
+
+// --- timers ---
+
+fx::Handled CTavWinDlg::OnTimer(WPARAM id) {
+    const panel::TimerDecision decision =
+        panel::DecideTimer(m_timers, static_cast<uintptr_t>(id), m_suspended, m_exiting);
+    if (!decision.passOn) return fx::Handled{};
+    if (decision.step != 0) RunTimerStep(decision.step);
+    return fx::Handled::Default();
+}
+
+void CTavWinDlg::RunTimerStep(int step) {
+    switch (step) {
+    case panel::kTimerSync:
+        m_protocol.OnSyncTimer();
+        break;
+    case panel::kTimerParse:
+        m_protocol.OnParseTimer();
+        break;
+    case panel::kTimerTransmit:
+        m_protocol.FlushTransmit();
+        break;
+    case panel::kTimerSlider:
+        StopTimer(panel::kTimerSlider);
+        ApplySliderBrightness();
+        break;
+    case panel::kTimerStatePush:
+        m_protocol.OnPushTimer();
+        break;
+    case panel::kTimerWanReset:
+        OnWanResetTimer();
+        break;
+    case panel::kTimerWanReenable:
+        OnWanReenableTimer();
+        break;
+    case panel::kTimerLanPoll:
+        StopTimer(panel::kTimerLanPoll);
+        PollLanLink();
+        break;
+    case panel::kTimerCameraRestart:
+        m_protocol.OnCameraRestartTimer();
+        break;
+    case panel::kTimerOsdHide:
+        ShowOsd(false, panel::OsdNone);
+        break;
+    default:
+        break;
+    }
+}
+
+// The second half of a WAN power cycle: power on again, then keep the WAN
+// buttons disabled for 20 more seconds while the module starts.
+void CTavWinDlg::OnWanResetTimer() {
+    StopTimer(panel::kTimerWanReset);
+    SendCommand(link::CMD_WAN_POWER, 1, 2);
+    m_state.wanPower = panel::WithSetFlag(1);
+    ShowWanState();
+    SaveSettings();
+    StartTimer(panel::kTimerWanReenable, 20000);
+}
+
+void CTavWinDlg::OnWanReenableTimer() {
+    StopTimer(panel::kTimerWanReenable);
+    for (int id : {IDC_WAN_RESET, IDC_WAN_ON, IDC_WAN_OFF}) EnableItem(id, true);
+}
+
+// --- settings ---
+
+void CTavWinDlg::LoadSettings() { ReportSaveError(m_settings.Load(m_state)); }
+
+void CTavWinDlg::SaveSettings() { ReportSaveError(m_settings.Save(m_state)); }
+
+void CTavWinDlg::ReportSaveError(panel::SaveError error) {
+    if (const char* text = panel::SaveErrorText(error))
+        MessageBoxA(hwnd(), text, suite::kTitlePanel, MB_OK);
+}
