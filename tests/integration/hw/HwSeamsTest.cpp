@@ -122,7 +122,7 @@ TEST(PowerActions, PrivilegeIsOnForTheHolderLifeWithoutABox) {
 
 TEST(PowerActions, HolderInItsOwnProcess) {
     harness::WorkDir dir;
-    ASSERT_TRUE(dir.CopyFromBin("hw_privilege_probe.exe"));
+    ASSERT_TRUE(dir.CopyFromTestBin("hw_privilege_probe.exe"));
     harness::ChildProcess probe;
     ASSERT_TRUE(probe.Start(dir.file("hw_privilege_probe.exe"), dir.path()));
     ErrorBoxWatcher boxes(probe.pid());
@@ -144,7 +144,7 @@ TEST(PowerActions, TokenWithoutThePrivilegeShowsTheBoxAtStartAndAtExit) {
     if (!made) GTEST_SKIP() << "no restricted tokens here, error " << GetLastError();
 
     harness::WorkDir dir;
-    ASSERT_TRUE(dir.CopyFromBin("hw_privilege_probe.exe"));
+    ASSERT_TRUE(dir.CopyFromTestBin("hw_privilege_probe.exe"));
     std::string exe = dir.file("hw_privilege_probe.exe");
     std::vector<char> commandLine(exe.begin(), exe.end());
     commandLine.push_back('\0');

@@ -15,6 +15,12 @@ std::string BinDir() {
     return path.substr(0, path.find_last_of("\\/"));
 }
 
+std::string TestBinDir() {
+    char buf[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("TAV_TESTBIN_DIR", buf, sizeof buf) > 0) return buf;
+    return BinDir() + "\\..\\testbin";
+}
+
 static void RemoveTree(const std::string& dir) {
     WIN32_FIND_DATAA fd;
     HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &fd);
@@ -52,6 +58,12 @@ WorkDir::~WorkDir() { RemoveTree(path_); }
 
 bool WorkDir::CopyFromBin(const std::string& name, const std::string& as) const {
     const std::string from = BinDir() + "\\" + name;
+    const std::string to = file(as.empty() ? name : as);
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+bool WorkDir::CopyFromTestBin(const std::string& name, const std::string& as) const {
+    const std::string from = TestBinDir() + "\\" + name;
     const std::string to = file(as.empty() ? name : as);
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }

@@ -14,6 +14,9 @@ namespace harness {
 // The folder holding the built programs (TAV_BIN_DIR, or the folder of the
 // test program's own module).
 std::string BinDir();
+// The folder of the test doubles, never shipped (TAV_TESTBIN_DIR, or
+// "testbin" beside the programs' folder).
+std::string TestBinDir();
 
 // A fresh folder for one test, removed on destruction.
 class WorkDir {
@@ -26,6 +29,8 @@ public:
     std::string file(const std::string& name) const { return path_ + "\\" + name; }
     // Copies a program (or DLL) from BinDir() into this folder.
     bool CopyFromBin(const std::string& name, const std::string& as = "") const;
+    // Copies a test double from TestBinDir() into this folder.
+    bool CopyFromTestBin(const std::string& name, const std::string& as = "") const;
 
 private:
     std::string path_;

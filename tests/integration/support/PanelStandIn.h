@@ -13,14 +13,6 @@
 
 namespace harness {
 
-// The folder of the test doubles: TAV_TESTBIN_DIR, else "testbin" beside
-// the programs' folder.
-inline std::string TestBinDir() {
-    char buf[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("TAV_TESTBIN_DIR", buf, sizeof buf) > 0) return buf;
-    return BinDir() + "\\..\\testbin";
-}
-
 class PanelStandIn {
 public:
     // Copies PanelStandIn.exe into `dir`, starts it there and waits up to
