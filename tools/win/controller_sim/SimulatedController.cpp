@@ -398,27 +398,24 @@ private:
             }
             std::vector<DecodedCommand> out;
             decoder_.Feed(data, size, report.ms, out);
+            int syncs = 0;
             for (const DecodedCommand& c : out) {
-                if (!IsSyncRequest(c)) continue;
-                ++syncRequests_;
-                if (options_.answerSync) {
-                    const std::string& text =
-                        options_.syncAnswer.empty() ? std::string(link::kSyncWord)
-                                                    : options_.syncAnswer;
-                    for (Report& r : SplitIntoReports(text, options_.reportSize)) {
-                        answer.push_back(std::move(r));
-                    }
-                }
+                if (IsSyncRequest(c)) ++syncs;
             }
             NoteCommands(out);
-            if (!out.empty()) {
-                for (const DecodedCommand& c : out) {
-                    if (IsSyncRequest(c)) {
-                        Post(Event(options_.answerSync ? SimEvent::Kind::SyncAnswered
-                                                       : SimEvent::Kind::SyncIgnored,
-                                   kControllerIndex));
-                    }
+            for (int i = 0; i < syncs; ++i) {
+                ++syncRequests_;
+                if (!options_.answerSync) {
+                    Post(Event(SimEvent::Kind::SyncIgnored, kControllerIndex));
+                    continue;
                 }
+                const std::string text = options_.syncAnswer.empty()
+                                             ? std::string(link::kSyncWord)
+                                             : options_.syncAnswer;
+                for (Report& r : SplitIntoReports(text, options_.reportSize)) {
+                    answer.push_back(std::move(r));
+                }
+                Post(Event(SimEvent::Kind::SyncAnswered, kControllerIndex));
             }
             queued_ += answer.size();
         }

@@ -24,9 +24,9 @@ inline CounterBlock* OpenCounterBlock() {
         HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                             sizeof(CounterBlock), kCounterBlockName);
         if (!mapping) return static_cast<CounterBlock*>(nullptr);
+        // The handle stays open for the life of the process: the block keeps
+        // its name only while some process holds a handle to it.
         void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CounterBlock));
-        // The view keeps the block alive; the mapping handle is not needed.
-        CloseHandle(mapping);
         auto* b = static_cast<CounterBlock*>(view);
         if (b) InterlockedCompareExchange(&b->version, kCounterBlockVersion, 0);
         return b;
