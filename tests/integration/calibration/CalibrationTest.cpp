@@ -4,8 +4,8 @@
 // Esc/Enter. Runs on whatever screen the session has; the expected figures
 // come from the table of known screens below, not from the program's code.
 //
-// Touches are real mouse input (SetCursorPos, then SendInput button down and
-// up): they reach the window through the platform's own hit testing, so the
+// Touches are real mouse input (SendInput: move and press, then release):
+// they reach the window through the platform's own hit testing, so the
 // tests also show that the window is on top, covers the point and gets
 // client coordinates equal to screen coordinates. Posted WM_LBUTTONDOWN
 // messages are used only for coordinates that no mouse can produce.
@@ -69,16 +69,22 @@ bool ProbesAre(Pt t, COLORREF colour) {
     return true;
 }
 
-// The ring pictures are on the screen at `t`.
+// Left edge of the cleared square's outline, beside the target.
+bool OutlineLeftOf(Pt t) { return harness::ScreenPixel(t.x - 24, t.y + 10) == kBlack; }
+
+// The ring pictures are on the screen at `t`. They are combined with the
+// screen by AND, so the cleared square's outline still shows through their
+// white corners.
 bool RingsShownAt(Pt t) {
     return ProbesAre(t, kYellow) &&
-           harness::ScreenPixel(t.x + kBlackRingProbe.x, t.y + kBlackRingProbe.y) == kBlack;
+           harness::ScreenPixel(t.x + kBlackRingProbe.x, t.y + kBlackRingProbe.y) == kBlack &&
+           OutlineLeftOf(t);
 }
 
 // The cleared square at `t`: white inside, a black outline 24 pixels out on
 // the left and top, 23 on the right and bottom.
 bool ClearedAt(Pt t) {
-    return ProbesAre(t, kWhite) && harness::ScreenPixel(t.x - 24, t.y + 10) == kBlack &&
+    return ProbesAre(t, kWhite) && OutlineLeftOf(t) &&
            harness::ScreenPixel(t.x + 23, t.y - 10) == kBlack &&
            harness::ScreenPixel(t.x + 10, t.y - 24) == kBlack &&
            harness::ScreenPixel(t.x - 10, t.y + 23) == kBlack;
@@ -134,24 +140,28 @@ int CountFullScreenDialogs() {
     return count;
 }
 
-// A real click: the cursor goes to `p`, then the left button goes down and
-// up. Under Wine the cursor position reaches the server a little after
-// SetCursorPos returns, so the buttons wait until it is there.
+// A real click at `p`: one input event moves the cursor there and presses
+// the left button, a second releases it. Moving and pressing in one event
+// leaves no room for a late cursor update from the display to move the
+// press (SetCursorPos followed by a press raced that way under Wine).
+// Absolute coordinates are in 1/65536 of the screen, rounded up so that the
+// platform's truncating conversion lands on `p` exactly.
 bool Click(Pt p) {
-    if (!SetCursorPos(p.x, p.y)) return false;
-    const bool there = WaitFor(
+    const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[2] = {};
+    in[0].type = INPUT_MOUSE;
+    in[0].mi.dx = (p.x * 65536L + w - 1) / w;
+    in[0].mi.dy = (p.y * 65536L + h - 1) / h;
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    in[1].type = INPUT_MOUSE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(2, in, sizeof(INPUT)) != 2) return false;
+    return WaitFor(
         [&] {
             POINT at{};
             return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
         },
         2000);
-    if (!there) return false;
-    INPUT in[2] = {};
-    in[0].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].type = INPUT_MOUSE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    return SendInput(2, in, sizeof(INPUT)) == 2;
 }
 
 bool PressKey(WORD vk) {
