@@ -210,6 +210,13 @@ void Leaf(Canvas& c, int cx, int cy, int r) {
     ThickLine(c, cx - r * 0.5, cy + r * 0.5, cx + r * 0.4, cy - r * 0.4, 1, kFace);
 }
 
+// The field the volume percent is written into (the window's text line sits
+// at 101..118, centred across the window).
+void PercentPlate(Canvas& c) {
+    c.frameRect(22, 97, kWidth - 17, 122, kBorder);
+    c.frameRect(23, 98, kWidth - 18, 121, Rgb{200, 206, 216});
+}
+
 struct Picture {
     int id;
     Canvas canvas;
@@ -285,8 +292,8 @@ std::vector<Picture> DrawAll() {
         // A monitor with a blank screen; the resolution is written across
         // its upper half by the window.
         Canvas c = Blank();
-        c.fillRect(8, 10, kWidth - 9, 74, kInk);
-        c.fillRect(12, 14, kWidth - 13, 70, kFace);
+        c.fillRect(5, 10, kWidth - 6, 74, kInk);
+        c.fillRect(9, 14, kWidth - 10, 70, kFace);
         c.fillRect(kCx - 6, 75, kCx + 6, 82, kInk);
         c.fillRect(kCx - 22, 83, kCx + 22, 86, kInk);
         CentredText(c, 100, "Resolution", kInk, 1);
@@ -302,6 +309,7 @@ std::vector<Picture> DrawAll() {
         CentredText(c, 10, "Volume", kInk);
         Speaker(c, 58, kInk);
         SpeakerWaves(c, 58);
+        PercentPlate(c);
         add(161, c);
     }
     {
@@ -310,6 +318,7 @@ std::vector<Picture> DrawAll() {
         Speaker(c, 58, kInk);
         ThickLine(c, kCx + 14, 46, kCx + 34, 70, 4, kOff);
         ThickLine(c, kCx + 14, 70, kCx + 34, 46, 4, kOff);
+        PercentPlate(c);
         add(162, c);
     }
     {

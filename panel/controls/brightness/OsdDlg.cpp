@@ -31,6 +31,9 @@ bool COsdDlg::OnInitDialog() {
     SendItem(kResolutionTextId, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     SendItem(kPercentTextId, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     FitAroundPicture();
+    // The template asks to stay on top (system-modal); not every platform
+    // turns that into a topmost window, so ask for it directly.
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
