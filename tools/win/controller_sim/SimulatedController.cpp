@@ -243,7 +243,9 @@ private:
         return e;
     }
 
-    // Hands the collected events to the observer, outside the lock.
+    // Hands the collected events to the observer, outside the lock, then
+    // wakes the waits (so that an observer's output precedes whatever a
+    // waiting thread does next).
     void Deliver() {
         if (events_.empty()) return;
         std::function<void(const SimEvent&)> observer;
@@ -251,11 +253,11 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             observer = observer_;
         }
-        changed_.notify_all();
         if (observer) {
             for (const SimEvent& e : events_) observer(e);
         }
         events_.clear();
+        changed_.notify_all();
     }
 
     void Run() {
