@@ -195,7 +195,7 @@ protected:
     // double click.
     Pt Elsewhere() const { return Pt{screen->width / 2 + 77, screen->height / 2 + 51}; }
 
-    // Clicks next to the target, first somewhere else.
+    // A touch at `p`, after one somewhere else.
     void Touch(Pt p) {
         ASSERT_TRUE(Click(Elsewhere()));
         ASSERT_TRUE(Click(p)) << p.x << "," << p.y;
@@ -223,6 +223,9 @@ protected:
 };
 
 TEST_F(CalibrationTest, TopMostPopupCoversTheWholeScreen) {
+    // The program sizes its window from the screen it sees itself; in the
+    // virtual-desktop run this shows that it sees the same 800 x 480 screen
+    // as the test.
     RECT r{};
     ASSERT_TRUE(GetWindowRect(window, &r));
     EXPECT_EQ(r.left, 0);
