@@ -311,7 +311,8 @@ class DisplaySettingTest : public ::testing::Test {
 protected:
     HWND Open(CDisplaySettingDlg& dlg) {
         if (!dlg.Create(nullptr)) return nullptr;
-        harness::PumpMessages(50);
+        ShowWindow(dlg.hwnd(), SW_SHOWNOACTIVATE);
+        harness::PumpMessages(100);
         return dlg.hwnd();
     }
 };
