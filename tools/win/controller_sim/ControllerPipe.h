@@ -40,9 +40,9 @@ public:
     // client is gone.
     std::deque<Report> DropQueued();
 
-    // Events to wait on: the connect/read event, and the write event while a
-    // write is pending (nullptr otherwise).
-    HANDLE readEvent() const { return readEvent_.get(); }
+    // Events to wait on while their operation is pending (nullptr
+    // otherwise): the connect/read event and the write event.
+    HANDLE readEvent() const { return readPending_ ? readEvent_.get() : nullptr; }
     HANDLE writeEvent() const { return writePending_ ? writeEvent_.get() : nullptr; }
 
     // Finishes the operation whose event fired.

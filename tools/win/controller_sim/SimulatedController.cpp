@@ -274,8 +274,10 @@ private:
             DWORD count = 0;
             handles[count++] = wake_.get();
             for (auto& pipe : pipes_) {
-                handles[count] = pipe->readEvent();
-                owners[count++] = pipe.get();
+                if (HANDLE r = pipe->readEvent()) {
+                    handles[count] = r;
+                    owners[count++] = pipe.get();
+                }
                 if (HANDLE w = pipe->writeEvent()) {
                     handles[count] = w;
                     owners[count] = pipe.get();

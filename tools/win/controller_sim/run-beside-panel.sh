@@ -32,7 +32,6 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --script|--log)
       [ $# -ge 2 ] || { echo "$1 needs a file" >&2; exit 2; }
-      touch -a "$2" 2>/dev/null || true
       args+=("$1" "$(winepath -w "$(realpath -m "$2")")")
       shift 2 ;;
     *) args+=("$1"); shift ;;
