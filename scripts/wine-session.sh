@@ -46,6 +46,12 @@ wine_session_start() {
   # No crash dialog: a crashing program just ends.
   timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >>"$dir/wineboot.log" 2>&1 || true
+  # Without a window manager (our Xvfb), Wine waits about two seconds for one
+  # whenever an activated window hides; unmanaged windows do not wait.
+  if [ -n "$XVFB_PID" ]; then
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+      >>"$dir/wineboot.log" 2>&1 || true
+  fi
   timeout 60 wineserver -w || true
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-session: prefix was not created" >&2; return 1; }
 }
