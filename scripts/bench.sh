@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# bench.sh [IDLE_SECONDS]: builds, then prints the panel's benchmark figures
+# against the simulated controller under Wine: outbound throughput and
+# report spacing, input-to-action and report-to-display delays, brightness
+# commands while dragging, and CPU time and peak memory while synchronised
+# and idle, as ratios to a minimal dialog program measured in the same run.
+# Figures, not pass/fail. Default idle period: 60 s.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+idle=${1:-60}
+
+bash scripts/setup.sh
+bash scripts/build.sh >/dev/null
+
+export TAV_WINE_DIR=${TAV_WINE_DIR:-$root/build/wine-bench}
+. scripts/wine-session.sh
+trap wine_session_stop EXIT
+wine_session_start "$root"
+export TAV_BIN_DIR="Z:$root/build/win/bin" TAV_TESTBIN_DIR="Z:$root/build/win/testbin"
+bench="$root/build/win/testbin/PanelBench.exe"
+
+echo "== link"
+timeout 300 wine "$bench" link | tr -d '\r'
+echo "== on-screen display"
+timeout 300 wine "$bench" osd | tr -d '\r'
+
+echo "== idle for ${idle}s, synchronised, against the minimal dialog"
+out=$(mktemp)
+timeout $((idle + 120)) wine "$bench" idle "$idle" >"$out" 2>&1 &
+runner=$!
+for _ in $(seq 1 600); do grep -q READY "$out" && break; sleep 0.1; done
+grep -q READY "$out" || { echo "bench: the idle run did not start"; cat "$out"; exit 1; }
+panel=$(pgrep -f 'TavWin\.exe' | head -n1)
+minimal=$(pgrep -f 'MinimalDialog\.exe' | head -n1)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hwm() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
+p0=$(ticks "$panel"); m0=$(ticks "$minimal")
+for _ in $(seq 1 $((idle * 10 + 300))); do grep -q DONE "$out" && break; sleep 0.1; done
+p1=$(ticks "$panel"); m1=$(ticks "$minimal")
+ph=$(hwm "$panel"); mh=$(hwm "$minimal")
+wait "$runner" || true
+hz=$(getconf CLK_TCK)
+awk -v p=$((p1 - p0)) -v m=$((m1 - m0)) -v hz="$hz" -v s="$idle" -v ph="$ph" -v mh="$mh" 'BEGIN {
+  printf "%-34s TavWin %.0f ms, minimal dialog %.0f ms over %d s, ratio %.2f\n", "CPU time while idle", p*1000/hz, m*1000/hz, s, (m > 0 ? p/m : 0)
+  printf "%-34s TavWin %.1f MB, minimal dialog %.1f MB, ratio %.2f\n", "peak memory (VmHWM)", ph/1024, mh/1024, (mh > 0 ? ph/mh : 0)
+}'
+rm -f "$out"
