@@ -17,6 +17,10 @@ winprogram=$(winepath -w "$program" 2>/dev/null)
 timeout -k 10 "$limit" wine explorer "/desktop=$name,$size" "$winprogram" \
   "--gtest_output=xml:$winreport" "$@"
 status=$?
+# The desktop leaves its screen size with the session's wineserver: end it,
+# so that the tests after this one get the real screen again.
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+timeout 30 wineserver -w >/dev/null 2>&1 || true
 if [ $status -ne 0 ]; then
   echo "run-on-desktop: wine explorer ended with $status" >&2
   exit $status
