@@ -1,0 +1,131 @@
+// "TavWin.dat" as the running panel treats it: missing, short, foreign,
+// out-of-range and longer files, and files it cannot write (the message
+// boxes appear and are dismissed here).
+#include <gtest/gtest.h>
+
+#include "PanelSupport.h"
+
+using namespace panel_test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Start-up is past loading the settings once the link label shows its first
+// connect attempt.
+bool WaitForStartUp(Panel& panel) {
+    return harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM-EO"; }, 10000);
+}
+
+// The record every save writes: reserved words 40 and 44 are 0.
+Bytes SavedForm(Bytes record) {
+    for (size_t i = 40; i < 48; ++i) record[i] = 0;
+    return record;
+}
+
+TEST(PanelSettings, MissingShortOrForeignFileIsReplacedByTheDefaultAtStartUp) {
+    Bytes foreign = DefaultSettings();
+    foreign[3] = 0x21;
+    const struct {
+        const char* what;
+        bool present;
+        Bytes content;
+    } cases[] = {
+        {"missing", false, {}},
+        {"empty", true, {}},
+        {"100 bytes", true, Bytes(100, 0x17)},
+        {"foreign magic", true, foreign},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelFolder folder;
+        if (c.present) {
+            ASSERT_TRUE(WriteFileBytes(folder.file("TavWin.dat"), c.content));
+        }
+        Panel panel(folder);
+        ASSERT_TRUE(panel.Start());
+        ASSERT_TRUE(WaitForStartUp(panel));
+        EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
+        EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), DefaultSettings());
+    }
+}
+
+TEST(PanelSettings, OutOfRangeFieldsFallBackAndTheRestIsKept) {
+    PanelFolder folder;
+    const Bytes file = SettingsWith({
+        {8, 0x800000C8u},   // brightness 200: out of range
+        {12, 1u},           // speed mode without the set flag
+        {16, 0x80000001u},  // WAN on: kept
+        {32, 0x80000001u},  // camera on: kept
+        {56, 0x80000009u},  // usage upper limit 9: out of range
+        {68, 0x80000003u},  // display-mode mask: kept
+        {72, 0x80000004u},  // colour quality 4: out of range
+    });
+    Bytes longer = file;
+    longer.resize(300, 0x5A);
+    ASSERT_TRUE(WriteFileBytes(folder.file("TavWin.dat"), longer));
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(WaitForStartUp(panel));
+    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), longer) << "a good file is only read";
+
+    ASSERT_EQ(panel.ExitFromTray(), 1u);
+    const Bytes saved = ReadFileBytes(folder.file("TavWin.dat"));
+    ASSERT_EQ(saved.size(), 300u) << "the save updates in place";
+    Bytes expected = SavedForm(SettingsWith({
+        {16, 0x80000001u},
+        {32, 0x80000001u},
+        {68, 0x80000003u},
+    }));
+    expected.resize(300, 0x5A);
+    EXPECT_EQ(saved, expected);
+}
+
+// A folder named "TavWin.dat" cannot be opened as a file: loading goes on
+// with the defaults silently, the exit's save reports (3).
+TEST(PanelSettings, SettingsThatCannotBeOpenedReportErrorThreeAtExit) {
+    PanelFolder folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.file("TavWin.dat").c_str(), nullptr));
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(WaitForStartUp(panel));
+    harness::PumpMessages(500);
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr) << "loading stays silent";
+
+    ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuExit));
+    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)");
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD code = 0;
+    ASSERT_TRUE(panel.process().WaitExit(10000, &code));
+    EXPECT_EQ(code, 1u);
+    RemoveDirectoryA(folder.file("TavWin.dat").c_str());
+}
+
+// A "TavWin.dat" on a full disk (a link to /dev/full made by the test's
+// fixture): it opens, and every write fails. The fresh default file cannot
+// be written whole (1), and neither can the exit's save (2).
+TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
+    char dir[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("TAV_FULL_DISK_DIR", dir, sizeof dir) == 0)
+        GTEST_SKIP() << "no full-disk folder";
+    Panel panel{std::string(dir)};
+    ASSERT_TRUE(panel.Start());
+    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)");
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+    ASSERT_TRUE(WaitForStartUp(panel)) << "start-up goes on after the message";
+
+    ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuExit));
+    box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (2)");
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD code = 0;
+    ASSERT_TRUE(panel.process().WaitExit(10000, &code));
+    EXPECT_EQ(code, 1u);
+}
+
+}  // namespace

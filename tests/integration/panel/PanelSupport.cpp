@@ -1,0 +1,338 @@
+#include "PanelSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "SimulatedController.h"
+
+namespace panel_test {
+
+const char* const kRecordedPrograms[] = {
+    "explorer.exe", "IEXPLORE.EXE", "TavBat.exe", "TavTimer.exe", "TavFn.exe",
+    "RudTscCb.exe", "mmc.exe",      "user1.exe",  "user2.exe",    "user5.exe",
+    nullptr,
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    uint8_t buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                               &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& b, size_t offset) {
+    if (b.size() < offset + 4) return 0xBADBAD00u;
+    return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
+           static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
+}
+
+static void PutWord(std::vector<uint8_t>& b, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+std::vector<uint8_t> DefaultSettings() {
+    std::vector<uint8_t> b(256, 0);
+    const std::pair<size_t, uint32_t> words[] = {
+        {0, 0x20080117u},  {4, 0x01000000u},  {8, 0x8000002Bu},  {12, 0x80000000u},
+        {16, 0x80000000u}, {20, 0x80000001u}, {24, 0x80000000u}, {28, 0x80000000u},
+        {32, 0x80000000u}, {40, 0x80000001u}, {44, 0x80000005u}, {52, 0x80000004u},
+        {56, 0x8000005Fu}, {60, 0x8000004Bu}, {64, 0x80000000u}, {68, 0xFFFFFFFFu},
+        {72, 0x80000000u},
+    };
+    for (const auto& w : words) PutWord(b, w.first, w.second);
+    return b;
+}
+
+std::vector<uint8_t> SettingsWith(std::initializer_list<std::pair<size_t, uint32_t>> words) {
+    std::vector<uint8_t> b = DefaultSettings();
+    for (const auto& w : words) PutWord(b, w.first, w.second);
+    return b;
+}
+
+// --- PanelFolder ---
+
+PanelFolder::PanelFolder(bool withStandIns, bool withRelay) {
+    dir_.CopyFromBin("TavWin.exe");
+    if (withRelay) dir_.CopyFromBin("TavMsg.exe");
+    if (withStandIns) sim::CopyStandInDlls(dir_.path());
+    const std::string recorder = sim::TestBinDir() + "\\ProgramRecorder.exe";
+    for (const char* const* name = kRecordedPrograms; *name; ++name)
+        CopyFileA(recorder.c_str(), dir_.file(*name).c_str(), FALSE);
+}
+
+std::vector<std::string> PanelFolder::Started() const {
+    const std::vector<uint8_t> bytes = ReadFileBytes(dir_.file("started.log"));
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    return lines;
+}
+
+int PanelFolder::CountStarted(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : Started())
+        if (l == line) ++n;
+    return n;
+}
+
+bool PanelFolder::WaitForStarted(const std::string& line, DWORD ms, int count) const {
+    return harness::WaitFor([&] { return CountStarted(line) >= count; }, ms);
+}
+
+// --- Panel ---
+
+Panel::~Panel() {
+    // A test that did not end the panel: end it now, with its relay.
+    process_.Terminate();
+    if (HWND relay = FindWindowA(nullptr, "RudWin")) PostMessageA(relay, WM_QUIT, 0, 0);
+    harness::WaitForNoWindow("RudWin", 3000);
+}
+
+namespace {
+struct OwnedWindowSearch {
+    DWORD pid;
+    const char* className;
+    const char* caption;  // nullptr: any
+    HWND exclude;
+    bool visibleOnly;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwnedWindow(HWND wnd, LPARAM l) {
+    auto* s = reinterpret_cast<OwnedWindowSearch*>(l);
+    if (wnd == s->exclude) return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != s->pid) return TRUE;
+    if (s->visibleOnly && !IsWindowVisible(wnd)) return TRUE;
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::strcmp(cls, s->className) != 0) return TRUE;
+    if (s->caption) {
+        char text[256] = {};
+        GetWindowTextA(wnd, text, sizeof text);
+        if (std::strcmp(text, s->caption) != 0) return TRUE;
+    }
+    s->found = wnd;
+    return FALSE;
+}
+
+HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, HWND exclude,
+                       bool visibleOnly) {
+    OwnedWindowSearch s{pid, className, caption, exclude, visibleOnly, nullptr};
+    EnumWindows(FindOwnedWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+}  // namespace
+
+bool Panel::Start(DWORD ms) {
+    if (!process_.Start(exe_, dir_)) return false;
+    harness::WaitFor(
+        [&] {
+            wnd_ = FindProcessWindow(process_.pid(), "#32770", "TavWin", nullptr, false);
+            // The main dialog is the one with the link label.
+            if (wnd_ && !GetDlgItem(wnd_, kLinkLabel)) wnd_ = nullptr;
+            return wnd_ != nullptr;
+        },
+        ms);
+    return wnd_ != nullptr;
+}
+
+std::string Panel::ItemText(int id) const {
+    char text[256] = {};
+    HWND item = GetDlgItem(wnd_, id);
+    if (!item) return "<no control>";
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(item, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 3000, &got))
+        return "<no answer>";
+    return text;
+}
+
+bool Panel::ItemEnabled(int id) const { return IsWindowEnabled(GetDlgItem(wnd_, id)) != FALSE; }
+
+bool Panel::ItemVisible(int id) const {
+    return (GetWindowLongA(GetDlgItem(wnd_, id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool Panel::Centred() const {
+    RECT r;
+    if (!GetWindowRect(wnd_, &r)) return false;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+    return std::abs(r.left - x) <= 2 && std::abs(r.top - y) <= 2;
+}
+
+bool Panel::Answers(DWORD ms) const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(wnd_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ms, &result) != 0;
+}
+
+void Panel::Click(int id) const {
+    PostMessageA(wnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(wnd_, id)));
+}
+
+LRESULT Panel::TrayClick(UINT mouseMessage) const {
+    return SendMessageA(wnd_, kTrayNotify, 128, static_cast<LPARAM>(mouseMessage));
+}
+
+bool Panel::ChooseFromTrayMenu(UINT command) {
+    PostMessageA(wnd_, kTrayNotify, 128, WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    harness::WaitFor([&] { return (menu = FindProcessWindow(pid(), "#32768", nullptr, nullptr, true)) != nullptr; },
+                     5000);
+    if (!menu) return false;
+    // Keyboard choice: with nothing selected, Down selects "Show", then
+    // "Cancel", then (past the separator) "Exit".
+    int downs = 0;
+    switch (command) {
+    case kMenuShow: downs = 1; break;
+    case kMenuCancel: downs = 2; break;
+    case kMenuExit: downs = 3; break;
+    default: downs = 0; break;
+    }
+    for (int i = 0; i < downs; ++i) {
+        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(menu, WM_KEYUP, VK_DOWN, 0xC0000000);
+    }
+    const WPARAM key = downs == 0 ? VK_ESCAPE : VK_RETURN;
+    PostMessageA(menu, WM_KEYDOWN, key, 0);
+    PostMessageA(menu, WM_KEYUP, key, 0xC0000000);
+    return harness::WaitFor([&] { return !IsWindowVisible(menu); }, 5000);
+}
+
+DWORD Panel::ExitFromTray(DWORD ms) {
+    if (!ChooseFromTrayMenu(kMenuExit)) return ~0u;
+    DWORD code = ~0u;
+    if (!process_.WaitExit(ms, &code)) return ~0u;
+    return code;
+}
+
+// --- message boxes ---
+
+HWND FindMessageBox(DWORD pid, const char* caption) {
+    // The main dialog is a #32770 titled "TavWin" as well: a message box is
+    // the one without the link label.
+    HWND found = nullptr;
+    HWND exclude = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        found = FindProcessWindow(pid, "#32770", caption, exclude, true);
+        if (!found || !GetDlgItem(found, kLinkLabel)) return found;
+        exclude = found;
+    }
+    return nullptr;
+}
+
+HWND WaitForMessageBox(DWORD pid, const char* caption, DWORD ms) {
+    HWND box = nullptr;
+    harness::WaitFor([&] { return (box = FindMessageBox(pid, caption)) != nullptr; }, ms);
+    return box;
+}
+
+namespace {
+BOOL CALLBACK LongestStatic(HWND wnd, LPARAM l) {
+    auto* text = reinterpret_cast<std::string*>(l);
+    char cls[32] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (_stricmp(cls, "Static") != 0) return TRUE;
+    char buf[512] = {};
+    SendMessageA(wnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf));
+    if (std::strlen(buf) > text->size()) *text = buf;
+    return TRUE;
+}
+}  // namespace
+
+std::string MessageBoxText(HWND box) {
+    std::string text;
+    EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+bool PressMessageBoxButton(HWND box, int buttonId, DWORD ms) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, buttonId)));
+    return harness::WaitFor([&] { return !IsWindow(box); }, ms);
+}
+
+// --- handles ---
+
+namespace {
+struct HandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ULONG access;
+};
+using QueryFn = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+}  // namespace
+
+int HandleCount(DWORD pid) {
+    static QueryFn query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return -1;
+    std::vector<uint8_t> buffer(1 << 16);
+    for (int tries = 0; tries < 12; ++tries) {
+        ULONG needed = 0;
+        const LONG status = query(16, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == 0) {
+            ULONG count = 0;
+            std::memcpy(&count, buffer.data(), sizeof count);
+            const auto* entries = reinterpret_cast<const HandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
+            int n = 0;
+            for (ULONG i = 0; i < count; ++i)
+                if (entries[i].ownerPid == pid) ++n;
+            return n;
+        }
+        if (static_cast<ULONG>(status) != 0xC0000004u) return -1;  // not a length mismatch
+        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 4096));
+    }
+    return -1;
+}
+
+std::string PaintedScreenshot(HWND wnd, const std::string& name) {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    harness::PumpMessages(700);
+    return harness::Screenshot(wnd, name);
+}
+
+SIZE WindowSize(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace panel_test

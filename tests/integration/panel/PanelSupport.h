@@ -1,0 +1,123 @@
+// What the panel's integration tests share: a working folder holding
+// TavWin.exe (with the simulated controller's stand-in DLLs and recording
+// stand-ins for the programs it starts), the running panel, and ways to look
+// at it from outside: control texts, message boxes, the tray menu, handle
+// counts, the started-programs log.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+
+namespace panel_test {
+
+// Control ids of the main dialog the tests look at.
+constexpr int kLinkLabel = 1000;
+constexpr int kProductText = 1051;
+constexpr int kCalibrateButton = 1006;
+constexpr int kBatteryButton = 1007;
+constexpr int kTimerButton = 1018;
+constexpr int kFnKeysButton = 1021;
+constexpr int kPmTestBox = 1056;
+constexpr UINT kTrayNotify = 0x407;
+constexpr UINT kUserProgramsChanged = 0x414;
+constexpr UINT kMenuShow = 32771;
+constexpr UINT kMenuCancel = 32772;
+constexpr UINT kMenuExit = 32773;
+
+// Names the recording stand-in is copied under.
+extern const char* const kRecordedPrograms[];
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteText(const std::string& path, const std::string& text);
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset);
+// "TavWin.dat" contents: the default record, or one with words replaced.
+std::vector<uint8_t> DefaultSettings();
+std::vector<uint8_t> SettingsWith(std::initializer_list<std::pair<size_t, uint32_t>> words);
+
+// A working folder with the panel and its stand-ins.
+class PanelFolder {
+public:
+    // withStandIns: the stand-in hid.dll/setupapi.dll (the simulated
+    // controller's); withRelay: the real TavMsg.exe.
+    explicit PanelFolder(bool withStandIns = true, bool withRelay = true);
+    const harness::WorkDir& dir() const { return dir_; }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    // Lines of "started.log" ("explorer.exe|", "TavBat.exe|quit", ...).
+    std::vector<std::string> Started() const;
+    // Waits until "started.log" holds `line` `count` times.
+    bool WaitForStarted(const std::string& line, DWORD ms, int count = 1) const;
+    int CountStarted(const std::string& line) const;
+
+private:
+    harness::WorkDir dir_;
+};
+
+// One running TavWin.exe.
+class Panel {
+public:
+    explicit Panel(const PanelFolder& folder)
+        : exe_(folder.file("TavWin.exe")), dir_(folder.dir().path()) {}
+    // TavWin.exe from the build's program folder, run in `workDir`.
+    explicit Panel(std::string workDir)
+        : exe_(harness::BinDir() + "\\TavWin.exe"), dir_(std::move(workDir)) {}
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+    // Starts it and waits for its main window.
+    bool Start(DWORD ms = 15000);
+    HWND wnd() const { return wnd_; }
+    harness::ChildProcess& process() { return process_; }
+    DWORD pid() const { return process_.pid(); }
+
+    std::string ItemText(int id) const;
+    bool ItemEnabled(int id) const;
+    bool ItemVisible(int id) const;
+    bool Visible() const { return IsWindowVisible(wnd_) != FALSE; }
+    // True when the window's centre is the screen's centre (within 2 pixels).
+    bool Centred() const;
+    // Sends a message with a time limit: the panel is still answering.
+    bool Answers(DWORD ms = 3000) const;
+    // Clicks a button of the dialog (posted, so a message box it opens does
+    // not block the test).
+    void Click(int id) const;
+    // The tray callback with a mouse message, sent.
+    LRESULT TrayClick(UINT mouseMessage) const;
+    // A right click on the tray icon, then `command` from the menu (0: click
+    // outside it). False when no menu appeared.
+    bool ChooseFromTrayMenu(UINT command);
+    // "Exit" from the tray menu; waits for the process and returns its exit
+    // code (or ~0u when it did not end).
+    DWORD ExitFromTray(DWORD ms = 15000);
+
+private:
+    std::string exe_;
+    std::string dir_;
+    harness::ChildProcess process_;
+    HWND wnd_ = nullptr;
+};
+
+// A visible message box of process `pid` with this caption, or nullptr.
+HWND FindMessageBox(DWORD pid, const char* caption);
+HWND WaitForMessageBox(DWORD pid, const char* caption, DWORD ms);
+// The text of a message box (its static text control).
+std::string MessageBoxText(HWND box);
+// Presses a button of a message box (IDOK, IDYES, IDNO) and waits until the
+// box is gone.
+bool PressMessageBoxButton(HWND box, int buttonId, DWORD ms = 5000);
+
+// Handles the process holds, as the system's handle table lists them.
+int HandleCount(DWORD pid);
+
+// Repaints a window with its frame and saves a screenshot of it.
+std::string PaintedScreenshot(HWND wnd, const std::string& name);
+
+// The screen pixel size of a window.
+SIZE WindowSize(HWND wnd);
+
+}  // namespace panel_test
