@@ -211,15 +211,7 @@ TEST(PanelRelay, RunningRelayIsNotStartedAgainAndIsStoppedAtExit) {
     DWORD code = 0;
     ASSERT_TRUE(panel.process().WaitExit(10000, &code));
     EXPECT_EQ(code, 1u);
-    MSG msg;
-    bool quit = false;
-    harness::WaitFor(
-        [&] {
-            if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quit = msg.hwnd == relay.hwnd();
-            return quit;
-        },
-        3000);
-    EXPECT_TRUE(quit) << "WM_QUIT posted to the running relay";
+    EXPECT_TRUE(WaitForQuitPosted(relay.hwnd(), 3000)) << "WM_QUIT posted to the running relay";
 }
 
 }  // namespace

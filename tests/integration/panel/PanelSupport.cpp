@@ -11,7 +11,7 @@ namespace panel_test {
 
 const char* const kRecordedPrograms[] = {
     "explorer.exe", "IEXPLORE.EXE", "TavBat.exe", "TavTimer.exe", "TavFn.exe",
-    "RudTscCb.exe", "mmc.exe",      "user1.exe",  "user2.exe",    "user5.exe",
+    "RudTscCb.exe", "mmc.exe",      "user1.exe",  "user2.exe",    "user 5.exe",
     nullptr,
 };
 
@@ -284,6 +284,60 @@ bool PressMessageBoxButton(HWND box, int buttonId, DWORD ms) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, buttonId)));
     return harness::WaitFor([&] { return !IsWindow(box); }, ms);
+}
+
+bool WaitForQuitPosted(HWND wnd, DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            if (msg.hwnd == wnd) return true;
+        Sleep(10);
+    } while (GetTickCount() - start < ms);
+    return false;
+}
+
+// --- registry and environment ---
+
+ScopedRegistryValue::ScopedRegistryValue(HKEY root, const std::string& subkey, const char* name,
+                                         const std::string& value)
+    : root_(root), subkey_(subkey), name_(name ? name : ""), named_(name != nullptr) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        existed_ = true;
+        char buffer[1024] = {};
+        DWORD size = sizeof buffer - 1;
+        DWORD type = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ) {
+            hadValue_ = true;
+            old_ = buffer;
+        }
+        RegCloseKey(key);
+    }
+    if (RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    ok_ = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+}
+
+ScopedRegistryValue::~ScopedRegistryValue() {
+    if (!existed_) {
+        RegDeleteTreeA(root_, subkey_.c_str());
+        RegDeleteKeyA(root_, subkey_.c_str());
+        return;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root_, subkey_.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+    const char* name = named_ ? name_.c_str() : nullptr;
+    if (hadValue_)
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+                       static_cast<DWORD>(old_.size() + 1));
+    else
+        RegDeleteValueA(key, name);
+    RegCloseKey(key);
 }
 
 // --- handles ---

@@ -111,6 +111,32 @@ std::string MessageBoxText(HWND box);
 // box is gone.
 bool PressMessageBoxButton(HWND box, int buttonId, DWORD ms = 5000);
 
+// Waits for a WM_QUIT posted to `wnd`, a window of this thread, without
+// dispatching anything else.
+bool WaitForQuitPosted(HWND wnd, DWORD ms);
+
+// Sets a string value of a registry key (nullptr: the key's default value)
+// for the life of the object, then puts back what was there (or removes the
+// value, and the key when it made it).
+class ScopedRegistryValue {
+public:
+    ScopedRegistryValue(HKEY root, const std::string& subkey, const char* name, const std::string& value);
+    ~ScopedRegistryValue();
+    ScopedRegistryValue(const ScopedRegistryValue&) = delete;
+    ScopedRegistryValue& operator=(const ScopedRegistryValue&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    HKEY root_;
+    std::string subkey_;
+    std::string name_;
+    bool named_ = false;
+    bool existed_ = false;
+    bool hadValue_ = false;
+    std::string old_;
+    bool ok_ = false;
+};
+
 // Handles the process holds, as the system's handle table lists them.
 int HandleCount(DWORD pid);
 

@@ -1,0 +1,145 @@
+// TavWin when the controller misbehaves or goes away, and over a long run
+// without one: the panel keeps running and answering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "PanelSupport.h"
+#include "SimulatedController.h"
+
+using namespace panel_test;
+
+namespace {
+
+class PanelFaultTest : public ::testing::Test {
+protected:
+    void Start(bool answerSync = true) {
+        controller.SetAnswerSync(answerSync);
+        ASSERT_TRUE(controller.Plug());
+        ASSERT_TRUE(panel.Start());
+        ASSERT_TRUE(controller.WaitForPanel(5000));
+        if (answerSync) {
+            ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000));
+        }
+    }
+    // The panel still turns "@SK(66)" into showing or hiding itself.
+    bool TogglesOnKeyB(bool expectVisible) {
+        if (!controller.SendText("@SK(66)")) return false;
+        return harness::WaitFor([&] { return panel.Visible() == expectVisible; }, 5000);
+    }
+
+    sim::SimulatedController controller;
+    PanelFolder folder;
+    Panel panel{folder};
+};
+
+// The link is not reopened during a run: after the controller is gone the
+// panel goes on without it (writes fail silently), also when it comes back.
+TEST_F(PanelFaultTest, ControllerGoneMidRunAndBack) {
+    Start();
+    ASSERT_TRUE(TogglesOnKeyB(true));
+    controller.Unplug();
+    harness::PumpMessages(1500);
+    EXPECT_TRUE(panel.Answers());
+    EXPECT_TRUE(panel.process().Running());
+    // Commands while the controller is gone go nowhere.
+    panel.Click(kCalibrateButton);
+    HWND box = WaitForMessageBox(panel.pid(), "Touch Screen Calibration", 5000);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
+    panel.TrayClick(WM_LBUTTONDOWN);
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+
+    ASSERT_TRUE(controller.Plug());
+    harness::PumpMessages(2000);
+    EXPECT_TRUE(panel.Answers());
+    EXPECT_EQ(panel.ItemText(kLinkLabel), "XCOM3") << "the label of the link that was opened";
+    EXPECT_FALSE(controller.PanelConnected()) << "nothing reopens the link";
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
+}
+
+TEST_F(PanelFaultTest, ControllerThatNeverAnswersTheSyncRequest) {
+    Start(false);
+    ASSERT_TRUE(controller.WaitForSyncRequest(3000));
+    harness::PumpMessages(500);
+    const int before = controller.SyncRequests();
+    harness::PumpMessages(5000);
+    const int inFive = controller.SyncRequests() - before;
+    std::printf("%d sync requests in 5 s\n", inFive);
+    EXPECT_GE(inFive, 8);
+    EXPECT_LE(inFive, 11);
+    EXPECT_EQ(panel.ItemText(kLinkLabel), "XCOM3");
+    EXPECT_FALSE(panel.ItemEnabled(kLinkLabel));
+    EXPECT_LT(controller.WaitForCommand("E9", 100), 0) << "no state push before synchronisation";
+    // Hot keys are not parsed before synchronisation.
+    ASSERT_TRUE(controller.SendText("@SK(66)"));
+    harness::PumpMessages(1500);
+    EXPECT_FALSE(panel.Visible());
+    EXPECT_TRUE(panel.Answers());
+}
+
+// Far more input than the read queue (4191 bytes) and the receive ring hold,
+// in big reports: some is dropped, the panel keeps going and the next
+// message acts.
+TEST_F(PanelFaultTest, InputFloodLargerThanTheQueue) {
+    Start();
+    ASSERT_TRUE(controller.SetReportSize(1024));
+    std::string flood;
+    while (flood.size() < 60000) flood += "@SK(2)zz@XH(7)";
+    ASSERT_TRUE(controller.SendText(flood));
+    ASSERT_TRUE(controller.WaitForSent(10000));
+    EXPECT_TRUE(panel.Answers());
+    harness::PumpMessages(1500);
+    ASSERT_TRUE(controller.SetReportSize(9));
+    EXPECT_TRUE(TogglesOnKeyB(true));
+    EXPECT_TRUE(TogglesOnKeyB(false));
+}
+
+// A frame that never closes, longer than the 4100-byte accumulator: it is
+// dropped, and what follows its end is parsed again.
+TEST_F(PanelFaultTest, FrameWithoutClosingParenthesisLongerThanTheAccumulator) {
+    Start();
+    ASSERT_TRUE(controller.SetReportSize(256));
+    ASSERT_TRUE(controller.SendText("@SK(" + std::string(6000, '6')));
+    ASSERT_TRUE(controller.WaitForSent(5000));
+    harness::PumpMessages(1000);
+    EXPECT_TRUE(panel.Answers());
+    ASSERT_TRUE(controller.SendText(")"));
+    harness::PumpMessages(500);
+    EXPECT_FALSE(panel.Visible()) << "the over-long frame did not act";
+    EXPECT_TRUE(TogglesOnKeyB(true));
+}
+
+// A minute of failed connect attempts: the panel's handle count stays flat
+// (GetProcessHandleCount answers 0 under Wine; the system handle table is
+// read instead).
+TEST(PanelLongRun, HandleCountStaysFlatOverAMinuteOfFailedAttempts) {
+    sim::SimulatedController controller;  // not plugged in
+    PanelFolder folder;
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM-EO"; }, 5000));
+    harness::PumpMessages(3000);
+    const sim::StandInCounters startCounters = sim::ReadStandInCounters();
+    const int start = HandleCount(panel.pid());
+    ASSERT_GT(start, 0);
+    int highest = start;
+    for (int second = 0; second < 60; ++second) {
+        harness::PumpMessages(1000);
+        highest = std::max(highest, HandleCount(panel.pid()));
+    }
+    const int end = HandleCount(panel.pid());
+    const sim::StandInCounters endCounters = sim::ReadStandInCounters();
+    const long attempts = endCounters.listsCreated - startCounters.listsCreated;
+    std::printf("handles: %d at start, %d after 60 s, highest %d; %ld attempts\n", start, end, highest,
+                attempts);
+    EXPECT_GE(attempts, 100);
+    EXPECT_LE(end, start) << "no handle left behind by a failed attempt";
+    EXPECT_LE(highest, start + 4);
+    EXPECT_EQ(endCounters.listsDestroyed - startCounters.listsDestroyed, attempts);
+    EXPECT_TRUE(panel.Answers());
+}
+
+}  // namespace

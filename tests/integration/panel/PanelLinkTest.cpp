@@ -1,0 +1,403 @@
+// TavWin with the simulated controller: connect attempts and the link label,
+// synchronisation and the exact reports of both state pushes, inbound
+// messages cut anywhere, hot keys that start programs, toggle companions and
+// show the panel, the calibration prompt and request, and the user programs
+// re-read on 0x414.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "PanelSupport.h"
+#include "SimulatedController.h"
+
+using namespace panel_test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One output report: report id 0, the payload, zero padding to 9 bytes.
+Bytes Report(std::initializer_list<uint8_t> payload) {
+    Bytes r(9, 0);
+    size_t i = 1;
+    for (uint8_t b : payload) r[i++] = b;
+    return r;
+}
+
+std::string Hex(const Bytes& b) {
+    std::string s;
+    char part[4];
+    for (uint8_t x : b) {
+        std::snprintf(part, sizeof part, "%02X ", x);
+        s += part;
+    }
+    return s;
+}
+
+const Bytes kSyncRequest = Report({0xE0, 'T', 'a', 'V', 'u', 'M'});
+
+// The panel with a controller plugged in before it starts.
+class PanelLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(controller.Plug()); }
+
+    // Writes "TavFn.dat" (or anything else) before the start.
+    void StartPanel() {
+        ASSERT_TRUE(panel.Start());
+        ASSERT_TRUE(controller.WaitForPanel(5000));
+    }
+    void StartSynchronised() {
+        StartPanel();
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000))
+            << "the label is enabled once synchronised";
+    }
+    // Sends one hot key and lets the parse timer pick it up.
+    void Key(int code) {
+        char text[16];
+        std::snprintf(text, sizeof text, "@SK(%d)", code);
+        ASSERT_TRUE(controller.SendText(text));
+        ASSERT_TRUE(controller.WaitForSent(2000));
+    }
+
+    sim::SimulatedController controller;
+    PanelFolder folder;
+    Panel panel{folder};
+};
+
+TEST_F(PanelLinkTest, ConnectsOnTheFirstAttemptAndShowsLabelAndProduct) {
+    StartPanel();
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM3"; }, 3000))
+        << panel.ItemText(kLinkLabel);
+    EXPECT_EQ(panel.ItemText(kProductText), "UMPC Ctrl");
+    ASSERT_TRUE(controller.WaitForSyncRequest(3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 3000));
+}
+
+// Synchronisation, then the short state push at once and the full one 500 ms
+// later, each cut into reports of 8 bytes regardless of command boundaries.
+TEST_F(PanelLinkTest, BothStatePushesLeaveInExactReports) {
+    StartSynchronised();
+    ASSERT_TRUE(controller.WaitForReports(5, 5000));
+    harness::PumpMessages(1500);  // nothing else follows
+    const std::vector<sim::OutputReport> reports = controller.Reports();
+    // Before the first push only sync requests (one, unless the answer came
+    // after a check).
+    size_t first = 0;
+    while (first < reports.size() && reports[first].bytes == kSyncRequest) ++first;
+    ASSERT_GE(first, 1u);
+    ASSERT_EQ(reports.size(), first + 4) << "two reports per push";
+    // Defaults: brightness 43, WAN off, speed 0, Bluetooth off, camera off,
+    // full speed 4; orientation 0 is not sent.
+    const Bytes pushA = Report({0xE9, '1', 0xE1, '2', 'B', 0xE4, '0', '0'});
+    const Bytes pushB = Report({0xE5, '0', 0xE6, '0', 0xE8, '0', 0xE7, '4'});
+    const Bytes expected[] = {pushA, pushB, pushA, pushB};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(reports[first + i].bytes, expected[i]) << i << ": " << Hex(reports[first + i].bytes);
+    const double gapInPush = reports[first + 1].ms - reports[first].ms;
+    const double gapBetween = reports[first + 2].ms - reports[first].ms;
+    std::printf("report spacing %.0f ms, pushes %.0f ms apart\n", gapInPush, gapBetween);
+    EXPECT_GE(gapInPush, 25.0);
+    EXPECT_LE(gapInPush, 150.0);
+    EXPECT_GE(gapBetween, 450.0) << "the full push waits 500 ms";
+    EXPECT_LE(gapBetween, 900.0);
+}
+
+// A stored camera that is on: the short push sends it on, the full push off
+// and 1000 ms later on again; stored values go out as stored.
+TEST_F(PanelLinkTest, FullPushPowerCyclesACameraThatIsOn) {
+    ASSERT_TRUE(WriteFileBytes(folder.file("TavWin.dat"),
+                               SettingsWith({{8, 0x8000009Cu}, {16, 0x80000001u}, {12, 0x80000001u},
+                                             {28, 0x80000001u}, {32, 0x80000001u}, {52, 0x80000000u}})));
+    StartSynchronised();
+    ASSERT_TRUE(controller.WaitForReports(1, 5000));
+    const int on = controller.WaitForCommand("E8 camera 1", 5000);
+    ASSERT_GE(on, 0);
+    const int off = controller.WaitForCommand("E8 camera 0", 5000, static_cast<size_t>(on) + 1);
+    ASSERT_GT(off, on);
+    const int again = controller.WaitForCommand("E8 camera 1", 5000, static_cast<size_t>(off) + 1);
+    ASSERT_GT(again, off);
+    const std::vector<sim::DecodedCommand> commands = controller.Commands();
+    const double restart = commands[static_cast<size_t>(again)].ms - commands[static_cast<size_t>(off)].ms;
+    std::printf("camera on again %.0f ms after off\n", restart);
+    EXPECT_GE(restart, 950.0);
+    EXPECT_LE(restart, 1500.0);
+
+    const std::vector<sim::OutputReport> reports = controller.Reports();
+    size_t first = 0;
+    while (first < reports.size() && reports[first].bytes == kSyncRequest) ++first;
+    ASSERT_GE(reports.size(), first + 5);
+    const Bytes pushA = Report({0xE9, '1', 0xE1, '9', 'C', 0xE4, '0', '1'});
+    EXPECT_EQ(reports[first].bytes, pushA) << Hex(reports[first].bytes);
+    EXPECT_EQ(reports[first + 1].bytes, Report({0xE5, '1', 0xE6, '1', 0xE8, '1', 0xE7, '0'}));
+    EXPECT_EQ(reports[first + 2].bytes, pushA);
+    EXPECT_EQ(reports[first + 3].bytes, Report({0xE5, '1', 0xE6, '1', 0xE8, '0', 0xE7, '0'}));
+    EXPECT_EQ(reports[first + 4].bytes, Report({0xE8, '1'}));
+}
+
+TEST_F(PanelLinkTest, KeyBShowsCentredAndHidesTheMainDialog) {
+    StartSynchronised();
+    Key('B');
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    EXPECT_TRUE(panel.Centred());
+    Key(66);
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+}
+
+// One message cut into single-character reports, a message spread over two
+// parse runs, and bytes around a message.
+TEST_F(PanelLinkTest, InboundMessagesSplitAcrossReportsAndParseRuns) {
+    StartSynchronised();
+    ASSERT_TRUE(controller.SendText("@SK(66)", {1, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000)) << "one character per report";
+
+    ASSERT_TRUE(controller.SendText("@SK(6"));
+    ASSERT_TRUE(controller.WaitForSent(2000));
+    harness::PumpMessages(400);  // several parse runs see half a message
+    EXPECT_TRUE(panel.Visible());
+    ASSERT_TRUE(controller.SendText("6)"));
+    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000)) << "completed in a later run";
+
+    ASSERT_TRUE(controller.SendText("xx)@ZZ(5)@SK()yy@SK(66)zz", {3, 9, 17}));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    harness::PumpMessages(500);
+    EXPECT_TRUE(panel.Visible()) << "only the one good message acted";
+}
+
+// The shell finds "explorer.exe" in the panel's folder first, as on Windows.
+// Wine runs its own explorer and browser in place of any program named
+// explorer.exe or iexplore.exe unless told to prefer the native one, and its
+// shell looks "IEXPLORE.EXE" up under App Paths first: for the test's
+// duration both point at the stand-ins.
+TEST_F(PanelLinkTest, HotKeysStartPrograms) {
+    ScopedRegistryValue nativeExplorer(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "explorer.exe",
+                                       "native");
+    ScopedRegistryValue nativeBrowser(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "iexplore.exe",
+                                      "native");
+    ScopedRegistryValue browser(HKEY_LOCAL_MACHINE,
+                                "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE",
+                                nullptr, folder.file("IEXPLORE.EXE"));
+    ASSERT_TRUE(nativeExplorer.ok());
+    ASSERT_TRUE(nativeBrowser.ok());
+    ASSERT_TRUE(browser.ok());
+    StartSynchronised();
+    const struct {
+        int code;
+        const char* started;
+    } keys[] = {
+        {'3', "explorer.exe|"},
+        {'8', "IEXPLORE.EXE|"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.started);
+        Key(k.code);
+        EXPECT_TRUE(folder.WaitForStarted(k.started, 10000));
+    }
+    // Codes outside the table, and the calibration request with other values.
+    const size_t before = folder.Started().size();
+    for (int code : {0, 2, 50, 57, 65, 71, 80, 86, 200, 999})
+        Key(code);
+    ASSERT_TRUE(controller.SendText("@TC(0)@TC(2)@XH(1)"));
+    harness::PumpMessages(2000);
+    EXPECT_EQ(folder.Started().size(), before);
+    EXPECT_TRUE(panel.process().Running());
+    EXPECT_FALSE(panel.Visible());
+}
+
+// The consoles are documents: the shell opens them with the program
+// registered for ".msc", here the recording stand-in "mmc.exe".
+TEST_F(PanelLinkTest, HotKeysOpenTheManagementConsoles) {
+    ScopedRegistryValue type(HKEY_CLASSES_ROOT, ".msc", nullptr, "TavTestConsole");
+    ScopedRegistryValue open(HKEY_CLASSES_ROOT, "TavTestConsole\\shell\\open\\command", nullptr,
+                               "\"" + folder.file("mmc.exe") + "\" \"%1\"");
+    ASSERT_TRUE(type.ok());
+    ASSERT_TRUE(open.ok());
+    for (const char* console : {"devmgmt.msc", "compmgmt.msc", "diskmgmt.msc"})
+        WriteText(folder.file(console), "");
+
+    StartSynchronised();
+    const struct {
+        int code;
+        const char* console;
+    } keys[] = {{'C', "devmgmt.msc"}, {'D', "compmgmt.msc"}, {'E', "diskmgmt.msc"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.console);
+        Key(k.code);
+        EXPECT_TRUE(harness::WaitFor(
+            [&] {
+                for (const std::string& line : folder.Started())
+                    if (line.rfind("mmc.exe|", 0) == 0 && line.find(k.console) != std::string::npos) return true;
+                return false;
+            },
+            10000));
+    }
+    EXPECT_EQ(folder.Started().size(), 3u);
+}
+
+TEST_F(PanelLinkTest, HotKeysToggleCompanionsByTitle) {
+    StartSynchronised();
+    const struct {
+        int code;
+        const char* title;
+        const char* file;
+    } companions[] = {
+        {'4', "TavBat", "TavBat.exe"},
+        {'5', "TavTimer", "TavTimer.exe"},
+        {'F', "TavFn", "TavFn.exe"},
+    };
+    for (const auto& c : companions) {
+        SCOPED_TRACE(c.title);
+        Key(c.code);
+        ASSERT_NE(harness::WaitForWindow(c.title, 10000), nullptr);
+        Key(c.code);
+        EXPECT_TRUE(folder.WaitForStarted(std::string(c.file) + "|quit", 10000));
+        EXPECT_TRUE(harness::WaitForNoWindow(c.title, 5000));
+        Key(c.code);
+        EXPECT_TRUE(folder.WaitForStarted(std::string(c.file) + "|", 10000, 2)) << "started again";
+        ASSERT_NE(harness::WaitForWindow(c.title, 10000), nullptr);
+        Key(c.code);
+        EXPECT_TRUE(harness::WaitForNoWindow(c.title, 5000));
+    }
+    EXPECT_FALSE(panel.Visible()) << "hot keys do not show or hide the panel";
+}
+
+// A companion window that is not ours but has the title: it gets the quit.
+TEST_F(PanelLinkTest, CompanionToggleClosesWhateverWindowHasTheTitle) {
+    StartSynchronised();
+    harness::RecordingWindow battery("TavBat");
+    Key('4');
+    EXPECT_TRUE(WaitForQuitPosted(battery.hwnd(), 5000));
+    EXPECT_EQ(folder.CountStarted("TavBat.exe|"), 0);
+}
+
+TEST_F(PanelLinkTest, CalibrationPromptYesSendsTheRequestNoSendsNothing) {
+    StartSynchronised();
+    controller.ClearRecords();
+    harness::PumpMessages(1500);  // past the full push
+    controller.ClearRecords();
+
+    panel.Click(kCalibrateButton);
+    HWND box = WaitForMessageBox(panel.pid(), "Touch Screen Calibration", 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Do you wish to\n\nCalibrate the Touch Screen ?");
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(box, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
+    EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+    EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+    ASSERT_TRUE(PressMessageBoxButton(box, IDNO));
+    harness::PumpMessages(1000);
+    EXPECT_TRUE(controller.Reports().empty()) << "No sends nothing";
+
+    panel.Click(kCalibrateButton);
+    box = WaitForMessageBox(panel.pid(), "Touch Screen Calibration", 5000);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
+    ASSERT_TRUE(controller.WaitForReports(1, 3000));
+    harness::PumpMessages(300);
+    const std::vector<sim::OutputReport> reports = controller.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].bytes, Report({0xE3, '1'}));
+    EXPECT_EQ(folder.CountStarted("RudTscCb.exe|"), 0) << "the button does not start the program";
+}
+
+TEST_F(PanelLinkTest, CalibrationRequestStartsTheCalibrationProgram) {
+    StartSynchronised();
+    ASSERT_TRUE(controller.SendText("@TC(1)"));
+    EXPECT_TRUE(folder.WaitForStarted("RudTscCb.exe|", 10000));
+    ASSERT_TRUE(controller.SendText("@TC(1)"));
+    EXPECT_TRUE(folder.WaitForStarted("RudTscCb.exe|", 10000, 2)) << "every request starts it";
+}
+
+// "TavFn.dat" is read at start-up and again on 0x414; keys Q..U run slots
+// 0..4 and an empty slot runs nothing.
+TEST_F(PanelLinkTest, UserProgramsFromTavFnDatAndReReadOnMessage0x414) {
+    const std::string user1 = folder.file("user1.exe");
+    const std::string user5 = folder.file("user 5.exe");  // spaces go to the shell as typed
+    auto slotLines = [](const std::string& file) {
+        if (file.empty()) return std::string("\r\n\r\n\r\n");
+        return file + "\r\n" + file.substr(file.find_last_of('\\') + 1) + "\r\nx\r\n";
+    };
+    ASSERT_TRUE(WriteText(folder.file("TavFn.dat"),
+                          slotLines(user1) + slotLines("") + slotLines("") + slotLines("") + slotLines(user5)));
+    StartSynchronised();
+    Key('Q');
+    EXPECT_TRUE(folder.WaitForStarted("user1.exe|", 10000));
+    Key('U');
+    EXPECT_TRUE(folder.WaitForStarted("user 5.exe|", 10000));
+    Key('R');
+    Key('S');
+    Key('T');
+
+    // TavFn rewrites the file: nothing changes until the message comes.
+    ASSERT_TRUE(WriteText(folder.file("TavFn.dat"), slotLines(folder.file("user2.exe")) + slotLines("") +
+                                                        slotLines("") + slotLines("") + slotLines("")));
+    Key('Q');
+    EXPECT_TRUE(folder.WaitForStarted("user1.exe|", 10000, 2));
+    EXPECT_EQ(SendMessageA(panel.wnd(), kUserProgramsChanged, 0, 0), 0);
+    Key('Q');
+    EXPECT_TRUE(folder.WaitForStarted("user2.exe|", 10000));
+    Key('U');
+
+    // The file gone: every slot empty, and TavWin does not create it.
+    ASSERT_TRUE(DeleteFileA(folder.file("TavFn.dat").c_str()));
+    EXPECT_EQ(SendMessageA(panel.wnd(), kUserProgramsChanged, 0, 0), 0);
+    Key('Q');
+    harness::PumpMessages(1500);
+    EXPECT_EQ(folder.CountStarted("user1.exe|"), 2);
+    EXPECT_EQ(folder.CountStarted("user2.exe|"), 1);
+    EXPECT_EQ(folder.CountStarted("user 5.exe|"), 1);
+    EXPECT_EQ(folder.Started().size(), 4u);
+    EXPECT_TRUE(ReadFileBytes(folder.file("TavFn.dat")).empty());
+}
+
+// Tray "Exit" with a controller: the link closes without a word to the
+// controller, the relay stops, the settings are saved.
+TEST_F(PanelLinkTest, TrayExitClosesTheLinkWithoutSending) {
+    StartSynchronised();
+    harness::PumpMessages(1500);
+    ASSERT_NE(harness::WaitForWindow("RudWin", 5000), nullptr);
+    const size_t sent = controller.ReceivedBytes().size();
+    ASSERT_TRUE(DeleteFileA(folder.file("TavWin.dat").c_str()));
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
+    EXPECT_TRUE(controller.WaitForPanelGone(5000));
+    EXPECT_EQ(controller.ReceivedBytes().size(), sent);
+    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")).size(), 256u);
+    EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 5000));
+}
+
+// Without a controller: one attempt every 500 ms, the label "XCOM-EO", and
+// on the first success the port number the attempts have reached, 3..32 and
+// round again.
+TEST(PanelNoController, AttemptsEveryHalfSecondAndThePortNumberWraps) {
+    sim::SimulatedController controller;  // not plugged in
+    PanelFolder folder;
+    Panel panel(folder);
+    const sim::StandInCounters base = sim::ReadStandInCounters();
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM-EO"; }, 5000));
+    EXPECT_FALSE(panel.ItemEnabled(kLinkLabel));
+
+    // Attempt rate over five seconds.
+    harness::PumpMessages(1000);
+    const long atStart = sim::ReadStandInCounters().listsCreated;
+    harness::PumpMessages(5000);
+    const long inFive = sim::ReadStandInCounters().listsCreated - atStart;
+    std::printf("%ld connect attempts in 5 s\n", inFive);
+    EXPECT_GE(inFive, 8);
+    EXPECT_LE(inFive, 11);
+
+    // More than one round of port numbers, then the controller appears.
+    ASSERT_TRUE(harness::WaitFor([&] { return sim::ReadStandInCounters().listsCreated - base.listsCreated >= 33; },
+                                 30000));
+    EXPECT_EQ(panel.ItemText(kLinkLabel), "XCOM-EO");
+    ASSERT_TRUE(controller.Plug());
+    ASSERT_TRUE(controller.WaitForPanel(5000));
+    harness::PumpMessages(1200);
+    const sim::StandInCounters now = sim::ReadStandInCounters();
+    const long attempts = now.listsCreated - base.listsCreated;  // the last one succeeded
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "XCOM%ld", 3 + (attempts - 1) % 30);
+    EXPECT_EQ(panel.ItemText(kLinkLabel), expected) << attempts << " attempts";
+    EXPECT_EQ(now.listsDestroyed - base.listsDestroyed, attempts) << "every device list freed";
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 3000));
+}
+
+}  // namespace
