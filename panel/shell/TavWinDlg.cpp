@@ -62,6 +62,7 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
     OnCommand(IDC_FNKEYS, [this] { OnCompanionButton(suite::kTitleFnKeys, suite::kFileFnKeys); },
               BN_CLICKED);
     for (int id : kIdleButtons) OnCommand(id, [] {}, BN_CLICKED);
+    RegisterControlHandlers();
 }
 
 CTavWinDlg::~CTavWinDlg() = default;
@@ -89,8 +90,7 @@ bool CTavWinDlg::OnInitDialog() {
     ShowProcessorInfo();
     ShowBiosDate();
     ShowProgramVersions();
-    m_state.screenOrientation = 0;             // 16
-    m_state.screenOrientation = static_cast<uint32_t>(ReadOrientation());
+    m_displayModes.InitOrientation();          // 16
     OpenSmbusDriver();                         // 17
     InitSpeedControls();                       // 18
     m_protocol.StartLink();                    // 19
@@ -147,11 +147,7 @@ void CTavWinDlg::BeforeDispatch(UINT msg, WPARAM, LPARAM) {
 
 void CTavWinDlg::OnDisplayChange() {
     if (m_shown) CenterOnScreen();
-    const int orientation = ReadOrientation();
-    if (static_cast<uint32_t>(orientation) != m_state.screenOrientation) {
-        m_state.screenOrientation = static_cast<uint32_t>(orientation);
-        SendCommand(link::CMD_ORIENTATION, orientation, 1);
-    }
+    m_displayModes.OnDisplayChange();
 }
 
 void CTavWinDlg::TearDown(const char* /*reason*/) {
@@ -171,7 +167,7 @@ void CTavWinDlg::TearDown(const char* /*reason*/) {
 
 fx::Handled CTavWinDlg::OnTimer(WPARAM id) {
     const panel::TimerDecision decision =
-        panel::DecideTimer(m_timers, static_cast<uintptr_t>(id), m_suspended, m_exiting);
+        panel::DecideTimer(m_timers, static_cast<uintptr_t>(id), m_power.Suspended(), m_exiting);
     if (!decision.passOn) return fx::Handled{};
     if (decision.step != 0) RunTimerStep(decision.step);
     return fx::Handled::Default();
@@ -189,17 +185,16 @@ void CTavWinDlg::RunTimerStep(int step) {
         m_protocol.FlushTransmit();
         break;
     case panel::kTimerSlider:
-        StopTimer(panel::kTimerSlider);
-        ApplySliderBrightness();
+        m_brightness.OnSliderTimer();
         break;
     case panel::kTimerStatePush:
         m_protocol.OnPushTimer();
         break;
     case panel::kTimerWanReset:
-        OnWanResetTimer();
+        m_radios.Wan().OnWanResetOffTimer();
         break;
     case panel::kTimerWanReenable:
-        OnWanReenableTimer();
+        m_radios.Wan().OnWanResetOnTimer();
         break;
     case panel::kTimerLanPoll:
         StopTimer(panel::kTimerLanPoll);
@@ -214,22 +209,6 @@ void CTavWinDlg::RunTimerStep(int step) {
     default:
         break;
     }
-}
-
-// The second half of a WAN power cycle: power on again, then keep the WAN
-// buttons disabled for 20 more seconds while the module starts.
-void CTavWinDlg::OnWanResetTimer() {
-    StopTimer(panel::kTimerWanReset);
-    SendCommand(link::CMD_WAN_POWER, 1, 2);
-    m_state.wanPower = panel::WithSetFlag(1);
-    ShowWanState();
-    SaveSettings();
-    StartTimer(panel::kTimerWanReenable, 20000);
-}
-
-void CTavWinDlg::OnWanReenableTimer() {
-    StopTimer(panel::kTimerWanReenable);
-    for (int id : {IDC_WAN_RESET, IDC_WAN_ON, IDC_WAN_OFF}) EnableItem(id, true);
 }
 
 // --- settings ---

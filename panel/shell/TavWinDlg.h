@@ -9,18 +9,35 @@
 //   TavWinDlgCompanions.cpp companion programs, user programs, calibration
 //   TavWinDlgLink.cpp      the controller protocol's host, event routing
 //   TavWinDlgControls.cpp  the hardware controls' handlers and start-up steps
+//   TavWinDlgMessages.cpp  requests from other programs (0x408, 2024, 2026)
 #pragma once
 #include <windows.h>
 
 #include <array>
+#include <memory>
 
+#include "common/PowerActions.h"
 #include "common/UserProgramTable.h"
 #include "framework/Dialog.h"
 #include "panel/controls/ControlsHost.h"
+#include "panel/controls/brightness/BrightnessControl.h"
+#include "panel/controls/brightness/OsdController.h"
+#include "panel/controls/brightness/OsdDlg.h"
+#include "panel/controls/brightness/OsdPictures.h"
+#include "panel/controls/display/DisplayModes.h"
+#include "panel/controls/display/DisplaySystemWin.h"
+#include "panel/controls/mixer/MixerReader.h"
+#include "panel/controls/mixer/WinMixer.h"
+#include "panel/controls/radios/DeviceNotifications.h"
+#include "panel/controls/radios/IpHelperAdapters.h"
+#include "panel/controls/radios/RadioSwitches.h"
+#include "panel/controls/speed/PowerEvents.h"
+#include "panel/controls/speed/SpeedControls.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/EventDispatch.h"
 #include "panel/link/HidLink.h"
 #include "panel/shell/HardwareState.h"
+#include "panel/shell/PanelCommands.h"
 #include "panel/shell/PanelTimers.h"
 #include "panel/shell/SettingsFile.h"
 #include "panel/shell/TrayIcon.h"
@@ -54,8 +71,6 @@ private:
     // --- timers (TavWinDlg.cpp) ---
     fx::Handled OnTimer(WPARAM id);
     void RunTimerStep(int step);
-    void OnWanResetTimer();
-    void OnWanReenableTimer();
 
     // --- settings (TavWinDlg.cpp) ---
     void LoadSettings() override;
@@ -139,7 +154,20 @@ private:
     void ApplyCameraPower() override;
     void ApplyLanPower() override;
 
-    // --- hardware controls' steps (TavWinDlgControls.cpp) ---
+    // --- requests from other programs (TavWinDlgMessages.cpp) ---
+    // 0x408: the command, then the 0x409 answer to the sender's window.
+    LRESULT OnPanelCommand(WPARAM sender, LPARAM code);
+    // 2024 (on) / 2026 (off): the WAN module, then 2025 / 2027 to the
+    // requester's window.
+    LRESULT OnWanRequest(bool on, WPARAM requester);
+    // A message sent to a window another program named; a window that is
+    // gone or does not answer within the time limit is skipped.
+    void SendToNamedWindow(HWND target, UINT message, WPARAM w, LPARAM l);
+
+    // --- hardware controls' message handlers and steps
+    // (TavWinDlgControls.cpp) ---
+    // Registers the controls' messages, buttons, lists and notifications.
+    void RegisterControlHandlers();
     void LoadOsdPictures();
     void DeleteOsdPictures();
     void ResetOsdState();
@@ -154,7 +182,6 @@ private:
     void ShowProcessorInfo();
     void ShowBiosDate();
     void ShowProgramVersions();
-    int ReadOrientation();
     void OpenSmbusDriver();
     void RemoveSmbusDriver();
     void InitSpeedControls();
@@ -162,9 +189,7 @@ private:
     void RegisterDeviceNotifications();
     void InitMixer();
     void CloseMixer();
-    void ApplySliderBrightness();
     void PollLanLink();
-    void ShowWanState();
 
     void SetButtonIcons();
 
@@ -179,5 +204,22 @@ private:
     CTrayIcon m_tray;
     bool m_shown = false;      // the dialog is meant to be visible
     bool m_exiting = false;    // TearDown has begun
-    bool m_suspended = false;  // between a power suspend and the resume
+
+    // The hardware controls. The shutdown privilege is held while the dialog
+    // object lives. The display's pictures go last, after its window.
+    CPowerActions m_powerActions;
+    COsdPictures m_osdPictures;
+    std::unique_ptr<COsdDlg> m_osd;
+    CDisplaySystem m_displaySystem;
+    panel::DisplayModes m_displayModes{*this, m_displaySystem};
+    panel::BrightnessControl m_brightness{*this};
+    panel::OsdController m_osdController{*this, m_displayModes};
+    panel::SpeedControls m_speed{*this};
+    panel::PowerEvents m_power{*this};  // its suspended flag silences the timers
+    panel::IpHelperAdapters m_adapters;
+    panel::RadioSwitches m_radios{*this, m_adapters};
+    panel::DeviceNotifications m_devnotify;
+    panel::WinMixer m_mixerDevice;
+    panel::MixerReader m_mixer{*this, m_mixerDevice};
+    panel::PanelCommands m_panelCommands{*this, m_radios.Wan(), m_speed};
 };

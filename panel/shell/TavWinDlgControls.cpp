@@ -1,75 +1,127 @@
 // The hardware controls' side of the main dialog: reports from the
 // controller, hardware hot keys, and the start-up, timer and exit steps of
 // brightness and on-screen display, display modes, speed, radios, SMBus
-// driver, mixer and readouts. The controls fill these in place.
+// driver, mixer and readouts. Each forwards to the control that owns it.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "common/SuiteWindows.h"
 #include "framework/Application.h"
+#include "panel/controls/display/DisplaySettingDlg.h"
+#include "panel/controls/radios/DisplayPower.h"
+#include "panel/controls/speed/WinPowerSchemes.h"
 #include "panel/shell/TavWinDlg.h"
 #include "res/resource.h"
 
+namespace {
+// Change notice of the multimedia mixer (MM_MIXM_CONTROL_CHANGE).
+constexpr UINT kMixerControlChange = panel::MixerReader::kControlChangeMessage;
+// The "ON"/"OFF" boxes and the WAN "Reset" button.
+constexpr int kRadioButtons[] = {IDC_WAN_ON, IDC_WAN_OFF, IDC_WAN_RESET, IDC_BT_ON, IDC_BT_OFF,
+                                 IDC_LAN_ON, IDC_LAN_OFF, IDC_CAMERA_ON, IDC_CAMERA_OFF};
+}  // namespace
+
+void CTavWinDlg::RegisterControlHandlers() {
+    OnMessage(WM_POWERBROADCAST, [this](WPARAM w, LPARAM) {
+        return fx::Handled::With(m_power.OnPowerBroadcast(static_cast<unsigned>(w)));
+    });
+    OnMessage(WM_DEVICECHANGE, [this](WPARAM w, LPARAM l) {
+        panel::HandleDeviceChange(w, l, m_radios.Lan());
+        return fx::Handled::With(0);
+    });
+    OnMessage(kMixerControlChange, [this](WPARAM w, LPARAM l) {
+        m_mixer.OnMixerControlChange(static_cast<uintptr_t>(w), static_cast<uint32_t>(l));
+        return fx::Handled::With(0);
+    });
+    OnMessage(WM_PANEL_COMMAND, [this](WPARAM w, LPARAM l) {
+        return fx::Handled::With(OnPanelCommand(w, l));
+    });
+    OnMessage(WM_WAN_ON, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(true, w)); });
+    OnMessage(WM_WAN_OFF, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(false, w)); });
+
+    // Every redraw of the brightness slider (a drag, a click, a new position).
+    OnNotify(IDC_BRIGHTNESS, NM_CUSTOMDRAW,
+             [this](NMHDR&) { return static_cast<LRESULT>(m_brightness.OnSliderCustomDraw()); });
+    OnCommand(IDC_DISPLAY_SETTING, [this] { OnDisplaySettingButton(hwnd(), m_displayModes); },
+              BN_CLICKED);
+    OnCommand(IDC_SPEED_MODE, [this] { m_speed.ApplySpeedMode(); }, CBN_SELENDOK);
+    OnCommand(IDC_FULL_SPEED, [this] { m_speed.ToggleFullSpeed(); }, BN_CLICKED);
+    OnCommand(IDC_LAN_POWER_MODE, [this] { m_radios.Lan().ApplyLanPowerMode(); }, CBN_SELENDOK);
+    for (int id : kRadioButtons)
+        OnCommand(id, [this, id] { m_radios.OnButtonClicked(id); }, BN_CLICKED);
+    // Starts the camera program unless it runs, then hides to the tray.
+    OnCommand(IDC_CAMERA_PROGRAM, [this] {
+        if (m_radios.Camera().OnCameraButton()) OnOK();
+    }, BN_CLICKED);
+}
+
 // --- controller reports ---
 
-void CTavWinDlg::OnBrightnessReport(int) {}  // brightness level from the controller
+void CTavWinDlg::OnBrightnessReport(int level) { m_brightness.OnBrightnessReport(level); }
 
-void CTavWinDlg::OnWanReport(int) {}  // WAN power state from the controller
+void CTavWinDlg::OnWanReport(int state) { m_radios.Wan().OnWanReport(state); }
 
-void CTavWinDlg::OnSpeedModeReport(int) {}  // processor speed mode from the controller
+void CTavWinDlg::OnSpeedModeReport(int mode) { m_speed.OnSpeedModeReport(mode); }
 
-void CTavWinDlg::OnBluetoothReport(int) {}  // Bluetooth state from the controller
+void CTavWinDlg::OnBluetoothReport(int state) { m_radios.Bluetooth().OnBluetoothReport(state); }
 
-void CTavWinDlg::OnCameraReport(int) {}  // camera power state from the controller
+void CTavWinDlg::OnCameraReport(int state) { m_radios.Camera().OnCameraReport(state); }
 
 // --- hardware hot keys ---
 
-void CTavWinDlg::ToggleLanPower() {}  // wireless LAN on/off
+void CTavWinDlg::ToggleLanPower() { m_radios.Lan().ToggleLanPower(); }
 
-void CTavWinDlg::TurnDisplayOff() {}  // display off
+void CTavWinDlg::TurnDisplayOff() { panel::TurnDisplayOff(hwnd()); }
 
-void CTavWinDlg::ShowMuteState() {}  // mute key: mixer mute state on the display
+void CTavWinDlg::ShowMuteState() { m_mixer.ShowMuteState(); }
 
-void CTavWinDlg::ShowVolumeLevel() {}  // volume keys: mixer volume on the display
+void CTavWinDlg::ShowVolumeLevel() { m_mixer.ShowVolumeLevel(); }
 
-void CTavWinDlg::ShowResolutionPicker() {}  // display-mode picker
+// Shows the mode in use, or steps to the next while it is shown.
+void CTavWinDlg::ShowResolutionPicker() { ShowOsd(true, panel::OsdResolution); }
 
-void CTavWinDlg::ToggleLanPowerMode() {}  // wireless LAN power-save mode
+void CTavWinDlg::ToggleLanPowerMode() { m_radios.Lan().ToggleLanPowerMode(); }
 
 // --- actions the state push uses ---
 
 // Closes the camera program when the camera is off, then tells the
 // controller the camera's power state.
-void CTavWinDlg::ApplyCameraPower() {
-    const int power = static_cast<int>(panel::ValueOf(m_state.cameraPower));
-    if (power == 0) PostToWindow(suite::kTitleCamera, WM_CLOSE);
-    SendCommand(link::CMD_CAMERA_POWER, power, 1);
-}
+void CTavWinDlg::ApplyCameraPower() { m_radios.Camera().ApplyCameraPower(); }
 
-void CTavWinDlg::ApplyLanPower() {}  // wireless adapter enable/disable
+// devcon enables or disables the wireless adapter.
+void CTavWinDlg::ApplyLanPower() { m_radios.Lan().ApplyLanPower(); }
 
 // --- on-screen display ---
 
-void CTavWinDlg::ShowOsd(bool, panel::OsdKind) {}  // shows, refreshes or hides the display
+void CTavWinDlg::ShowOsd(bool show, panel::OsdKind kind) { m_osdController.ShowOsd(show, kind); }
 
-panel::OsdKind CTavWinDlg::VisibleOsd() const { return panel::OsdNone; }  // the display is hidden
+panel::OsdKind CTavWinDlg::VisibleOsd() const { return m_osdController.VisibleOsd(); }
 
-void CTavWinDlg::LoadOsdPictures() {}  // the display's 28 pictures
+void CTavWinDlg::LoadOsdPictures() { m_osdPictures.Load(); }
 
-void CTavWinDlg::DeleteOsdPictures() {}
+void CTavWinDlg::DeleteOsdPictures() { m_osdPictures.Free(); }
 
-void CTavWinDlg::ResetOsdState() {}  // no kind shown
+// No kind shown: with no window attached yet this only records OsdNone.
+void CTavWinDlg::ResetOsdState() { m_osdController.ShowOsd(false, panel::OsdNone); }
 
-void CTavWinDlg::CreateOsd() {}  // the display's window
+// The display window, hidden, owned by the panel.
+void CTavWinDlg::CreateOsd() {
+    m_osd = ::CreateOsd(hwnd(), m_osdPictures);
+    m_osdController.AttachWindow(m_osd.get());
+}
 
 // --- start-up and exit steps ---
 
-void CTavWinDlg::InitBrightnessSlider() {}
+void CTavWinDlg::InitBrightnessSlider() { m_brightness.InitBrightnessSlider(); }
 
-void CTavWinDlg::InitLan() {}
+void CTavWinDlg::InitLan() { m_radios.Lan().InitLan(); }
 
-void CTavWinDlg::InitWan() {}
+void CTavWinDlg::InitWan() { m_radios.Wan().InitWan(); }
 
-void CTavWinDlg::InitBluetooth() {}
+void CTavWinDlg::InitBluetooth() { m_radios.Bluetooth().InitBluetooth(); }
 
-void CTavWinDlg::InitCamera() {}
+void CTavWinDlg::InitCamera() { m_radios.Camera().InitCamera(); }
 
 void CTavWinDlg::ShowMemorySize() {}
 
@@ -81,26 +133,28 @@ void CTavWinDlg::ShowBiosDate() {}
 
 void CTavWinDlg::ShowProgramVersions() {}
 
-int CTavWinDlg::ReadOrientation() { return static_cast<int>(m_state.screenOrientation); }  // display orientation code
-
 void CTavWinDlg::OpenSmbusDriver() {}
 
 void CTavWinDlg::RemoveSmbusDriver() {}
 
-void CTavWinDlg::InitSpeedControls() {}
+void CTavWinDlg::InitSpeedControls() { m_speed.InitSpeedControls(); }
 
-void CTavWinDlg::EnsureAdaptiveThrottle() {}
+void CTavWinDlg::EnsureAdaptiveThrottle() {
+    panel::WinPowerSchemes schemes;
+    m_speed.EnsureAdaptiveThrottle(schemes);
+}
 
-void CTavWinDlg::RegisterDeviceNotifications() {}
+void CTavWinDlg::RegisterDeviceNotifications() { m_devnotify.RegisterDeviceNotifications(hwnd()); }
 
-void CTavWinDlg::InitMixer() {}
+// The mixer's change notices come to the panel window.
+void CTavWinDlg::InitMixer() {
+    m_mixerDevice.SetCallbackWindow(hwnd());
+    m_mixer.InitMixer();
+}
 
-void CTavWinDlg::CloseMixer() {}
+void CTavWinDlg::CloseMixer() { m_mixer.CloseMixer(); }
 
 // --- timer steps ---
 
-void CTavWinDlg::ApplySliderBrightness() {}  // slider settled: brightness to the controller
-
-void CTavWinDlg::PollLanLink() {}  // wireless LAN link poll
-
-void CTavWinDlg::ShowWanState() {}  // WAN check boxes
+// Timer 116 (stopped by the dispatcher): has the adapter an address yet?
+void CTavWinDlg::PollLanLink() { m_radios.Lan().PollLanLink(); }
