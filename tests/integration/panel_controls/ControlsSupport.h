@@ -1,0 +1,219 @@
+// What the panel controls' integration tests share: the running panel with
+// the simulated controller, synchronised and past its two start-up pushes;
+// the on-screen display found and read from outside (window, texts, the
+// picture shown); the settings file's words and a marker that tells whether
+// the panel saved since; a window that records every message it gets.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "PanelSupport.h"
+#include "SimulatedController.h"
+
+namespace controls_test {
+
+// Controls of the main dialog.
+enum ControlId : int {
+    kSpeedText = 1008,
+    kSpeedList = 1009,
+    kSlider = 1010,
+    kSliderText = 1011,
+    kWanOn = 1013,
+    kWanOff = 1014,
+    kWanReset = 1015,
+    kDisplaySetting = 1019,
+    kCameraButton = 1025,
+    kLinkPollText = 1028,
+    kLanModeList = 1030,
+    kDevconText = 1031,
+    kBtOn = 1032,
+    kBtOff = 1033,
+    kLanOn = 1034,
+    kLanOff = 1035,
+    kCameraOn = 1036,
+    kCameraOff = 1037,
+    kThrottleText = 1038,
+    kAdapterEventText = 1041,
+    kMixerText = 1046,
+    kFullSpeed = 1090,
+};
+
+// Words of "TavWin.dat".
+enum SettingsOffset : size_t {
+    kBrightnessWord = 8,
+    kSpeedWord = 12,
+    kWanWord = 16,
+    kLanWord = 20,
+    kLanModeWord = 24,
+    kBluetoothWord = 28,
+    kCameraWord = 32,
+    kMarkerWord = 40,  // reserved: every save writes 0 there
+    kFullSpeedWord = 52,
+    kModeMaskWord = 68,
+    kColourWord = 72,
+};
+
+constexpr uint32_t kSet = 0x80000000u;
+constexpr uint32_t kSettingsMagic = 0x20080117u;
+
+// The display's pictures.
+enum Picture : int {
+    kLanOnPicture = 139,
+    kLanOffPicture = 140,
+    kBluetoothOnPicture = 141,
+    kBluetoothOffPicture = 142,
+    kCameraOnPicture = 143,
+    kCameraOffPicture = 144,
+    kWanOnPicture = 145,
+    kWanOffPicture = 146,
+    kBrightness0Picture = 147,  // + n for n*10 %
+    kResolutionPicture = 158,
+    kVolumePicture = 161,
+    kMutedPicture = 162,
+    kPowerSavingPicture = 163,
+    kSpeedAutoPicture = 164,
+    kLanPowerSavePicture = 169,
+    kLanNormalPicture = 170,
+};
+
+// The devcon lines the LAN switch leaves in "started.log".
+extern const char kDevconEnable[];
+extern const char kDevconDisable[];
+
+// The 28 pictures as TavWin.exe carries them, for comparing with the screen.
+class PictureSet {
+public:
+    explicit PictureSet(const std::string& exePath);
+    ~PictureSet();
+    PictureSet(const PictureSet&) = delete;
+    PictureSet& operator=(const PictureSet&) = delete;
+    bool loaded() const { return count_ == 28; }
+    // Samples (on a 3-pixel grid) of the picture that differ from the
+    // screen at `topLeft`, outside the rectangles in `skip`.
+    int Mismatches(int pictureId, POINT topLeft, const std::vector<RECT>& skip) const;
+
+private:
+    HMODULE module_ = nullptr;
+    std::vector<std::pair<int, HBITMAP>> bitmaps_;
+    int count_ = 0;
+};
+
+// What the on-screen display shows, read from outside.
+struct OsdView {
+    bool visible = false;
+    int picture = 0;  // the best-matching picture id (0: none matches)
+    int mismatches = -1;
+    std::string resolutionText;  // "" when hidden
+    std::string percentText;     // "" when hidden
+};
+
+// The panel in its own folder, with the simulated controller, recording
+// stand-ins for devcon.exe and TavCam.exe, and (for the tests that want one)
+// a settings file written before the start.
+class ControlsFixture {
+public:
+    ControlsFixture();
+    ~ControlsFixture();
+
+    // Writes "TavWin.dat" before Start.
+    bool WriteSettings(const std::vector<uint8_t>& record);
+    // Starts the panel, waits for synchronisation and both state pushes
+    // (and the devcon request of the full push), then forgets what the
+    // controller saw.
+    bool StartSynchronised();
+
+    HWND wnd() const { return panel.wnd(); }
+    DWORD pid() { return panel.pid(); }
+
+    // Sends a controller text and waits until it left the simulator.
+    bool Send(const std::string& text);
+    bool Key(int code);
+    // Index of the first command (since ClearCommands) that begins with
+    // `prefix`, or -1; messages are pumped while waiting.
+    int WaitForCommand(const std::string& prefix, DWORD ms = 3000);
+    int WaitForCommandFrom(const std::string& prefix, size_t from, DWORD ms = 3000);
+    // Decoded commands since the last ClearCommands.
+    std::vector<std::string> Commands() const { return controller.CommandTexts(); }
+    void ClearCommands() { controller.ClearRecords(); }
+    // Lets `ms` pass with messages pumped, then returns the commands seen.
+    std::vector<std::string> CommandsAfter(DWORD ms);
+
+    // Settings file words; ~0u when the file is short.
+    uint32_t Word(size_t offset) const;
+    std::vector<uint8_t> Settings() const;
+    // Puts a marker into the reserved word 40; SavedSinceMark is true once
+    // the panel has written the file again.
+    bool MarkSettings();
+    bool SavedSinceMark() const { return Word(kMarkerWord) == 0; }
+    bool WaitForSave(DWORD ms = 3000);
+
+    // Dialog controls, from outside.
+    bool Checked(int id) const;
+    bool Enabled(int id) const { return panel.ItemEnabled(id); }
+    bool Shown(int id) const { return panel.ItemVisible(id); }
+    std::string Text(int id) const { return panel.ItemText(id); }
+    int ListSelection(int id) const;
+    int SliderPosition() const;
+    // Selects entry `index` of a list as the user does (CBN_SELENDOK).
+    void ChooseListEntry(int id, int index);
+    // Shows the panel from the tray icon.
+    bool ShowPanel();
+
+    // The on-screen display.
+    HWND FindOsd();
+    OsdView ReadOsd();
+    // Waits until the display is up with `picture`.
+    bool WaitForOsd(int picture, DWORD ms = 3000);
+    bool WaitForOsdHidden(DWORD ms = 4000);
+
+    // "started.log" lines equal to `line`.
+    int Started(const std::string& line) const { return folder.CountStarted(line); }
+    bool WaitForStarted(const std::string& line, int count, DWORD ms = 10000) const {
+        return folder.WaitForStarted(line, ms, count);
+    }
+
+    sim::SimulatedController controller;
+    panel_test::PanelFolder folder;
+    panel_test::Panel panel{folder};
+    PictureSet pictures{folder.file("TavWin.exe")};
+    HWND osd_ = nullptr;
+};
+
+// A top-level window with a title that records every message it gets
+// (WM_CLOSE included, which it does not act on). Runs on the creating
+// thread: messages arrive while the thread pumps (harness::WaitFor does).
+class TitledWindow {
+public:
+    struct Received {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    explicit TitledWindow(const char* title);
+    ~TitledWindow();
+    TitledWindow(const TitledWindow&) = delete;
+    TitledWindow& operator=(const TitledWindow&) = delete;
+    HWND hwnd() const { return wnd_; }
+    int Count(UINT message) const;
+    std::vector<Received> Of(UINT message) const;
+    void Clear() { received_.clear(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND wnd_ = nullptr;
+    std::vector<Received> received_;
+};
+
+// A device-interface arrival (DBT_DEVICEARRIVAL) or removal-complete
+// (DBT_DEVICEREMOVECOMPLETE) notice with this interface name, sent to the
+// panel as the system sends it. Returns what the panel answered.
+LRESULT SendDeviceInterfaceEvent(HWND panel, WPARAM event, const std::string& name);
+
+// Hexadecimal text of a 32-bit value, for messages.
+std::string Hex32(uint32_t value);
+
+}  // namespace controls_test
