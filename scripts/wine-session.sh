@@ -46,6 +46,9 @@ wine_session_start() {
   # No crash dialog: a crashing program just ends.
   timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >>"$dir/wineboot.log" 2>&1 || true
+  # No sound device here: no audio driver, so nothing probes ALSA.
+  timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d "" /f \
+    >>"$dir/wineboot.log" 2>&1 || true
   # Without a window manager (our Xvfb), Wine waits about two seconds for one
   # whenever an activated window hides; unmanaged windows do not wait.
   if [ -n "$XVFB_PID" ]; then
