@@ -111,7 +111,7 @@ TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
     if (GetEnvironmentVariableA("TAV_FULL_DISK_DIR", dir, sizeof dir) == 0)
         GTEST_SKIP() << "no full-disk folder";
     Panel panel{std::string(dir)};
-    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(panel.Start(15000, false));  // the message box holds the start-up
     HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)");

@@ -214,4 +214,49 @@ TEST(PanelRelay, RunningRelayIsNotStartedAgainAndIsStoppedAtExit) {
     EXPECT_TRUE(WaitForQuitPosted(relay.hwnd(), 3000)) << "WM_QUIT posted to the running relay";
 }
 
+// The notification icon as the taskbar sees it: added at start-up with the
+// version-2 record's fields, added again after a taskbar restart, not twice
+// by the close box, deleted at exit, and not brought back after the exit
+// sequence began.
+TEST(PanelTray, IconAddedAtStartUpAgainAfterTaskbarRestartDeletedAtExit) {
+    static_assert(NOTIFYICONDATAA_V2_SIZE == 488, "the 32-bit version-2 notification record");
+    FakeTaskbar taskbar;
+    ASSERT_TRUE(taskbar.ok());
+    taskbar.ExpectTip("TavWin");
+    PanelFolder folder;
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(harness::WaitFor([&] { return taskbar.Count(NIM_ADD) == 1; }, 10000));
+    const FakeTaskbar::Call add = taskbar.calls()[0];
+    EXPECT_EQ(add.message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(add.sender, panel.wnd());
+    EXPECT_EQ(add.window, static_cast<UINT>(reinterpret_cast<UINT_PTR>(panel.wnd())));
+    EXPECT_EQ(add.id, 128u);
+    EXPECT_EQ(add.flags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(add.callbackMessage, kTrayNotify);
+    EXPECT_EQ(add.tip, "TavWin");
+
+    // Closing the dialog with the icon present adds nothing.
+    panel.TrayClick(WM_LBUTTONDOWN);
+    SendMessageA(panel.wnd(), WM_CLOSE, 0, 0);
+    harness::PumpMessages(300);
+    EXPECT_EQ(taskbar.Count(NIM_ADD), 1u);
+
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    EXPECT_EQ(SendMessageA(panel.wnd(), taskbarCreated, 0, 0), 1);
+    ASSERT_TRUE(harness::WaitFor([&] { return taskbar.Count(NIM_ADD) == 2; }, 5000));
+    const FakeTaskbar::Call again = taskbar.calls().back();
+    EXPECT_EQ(again.id, 128u);
+    EXPECT_EQ(again.flags, add.flags);
+    EXPECT_EQ(again.callbackMessage, kTrayNotify);
+    EXPECT_EQ(again.tip, "TavWin");
+
+    SendMessageA(panel.wnd(), WM_ENDSESSION, TRUE, 0);
+    ASSERT_TRUE(harness::WaitFor([&] { return taskbar.Count(NIM_DELETE) == 1; }, 5000));
+    EXPECT_EQ(taskbar.calls().back().id, 128u);
+    EXPECT_EQ(SendMessageA(panel.wnd(), taskbarCreated, 0, 0), 1);
+    harness::PumpMessages(300);
+    EXPECT_EQ(taskbar.Count(NIM_ADD), 2u) << "no icon once the exit sequence began";
+}
+
 }  // namespace

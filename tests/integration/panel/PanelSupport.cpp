@@ -156,7 +156,7 @@ HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, HW
 }
 }  // namespace
 
-bool Panel::Start(DWORD ms) {
+bool Panel::Start(DWORD ms, bool waitForRelay) {
     if (!process_.Start(exe_, dir_)) return false;
     harness::WaitFor(
         [&] {
@@ -166,6 +166,7 @@ bool Panel::Start(DWORD ms) {
             return wnd_ != nullptr;
         },
         ms);
+    if (wnd_ && waitForRelay) harness::WaitForWindow("RudWin", ms);
     return wnd_ != nullptr;
 }
 
@@ -338,6 +339,69 @@ ScopedRegistryValue::~ScopedRegistryValue() {
     else
         RegDeleteValueA(key, name);
     RegCloseKey(key);
+}
+
+// --- taskbar ---
+
+FakeTaskbar::FakeTaskbar() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "Shell_TrayWnd";
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    wnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 10, 10,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    if (wnd_) SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+FakeTaskbar::~FakeTaskbar() {
+    if (wnd_) DestroyWindow(wnd_);
+}
+
+size_t FakeTaskbar::Count(DWORD message) const {
+    size_t n = 0;
+    for (const Call& c : calls_)
+        if (c.message == message) ++n;
+    return n;
+}
+
+LRESULT CALLBACK FakeTaskbar::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+        SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<FakeTaskbar*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    if (self && msg == WM_COPYDATA) {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+        Call call{};
+        call.message = static_cast<DWORD>(cds->dwData);
+        call.sender = reinterpret_cast<HWND>(w);
+        if (cds->cbData >= 16 && cds->lpData) {
+            // The record starts with window, id, flags and callback message;
+            // where the tip sits differs between Wine versions.
+            const auto* words = static_cast<const UINT*>(cds->lpData);
+            call.window = words[0];
+            call.id = words[1];
+            call.flags = words[2];
+            call.callbackMessage = words[3];
+            std::wstring tip(self->tip_.begin(), self->tip_.end());
+            const auto* bytes = static_cast<const uint8_t*>(cds->lpData);
+            const size_t tipBytes = (tip.size() + 1) * sizeof(wchar_t);
+            for (size_t at = 16; !tip.empty() && at + tipBytes <= std::min<size_t>(cds->cbData, 1024); at += 2) {
+                if (std::memcmp(bytes + at, tip.c_str(), tipBytes) == 0) {
+                    call.tip = self->tip_;
+                    break;
+                }
+            }
+        }
+        self->calls_.push_back(call);
+        return TRUE;
+    }
+    return DefWindowProcA(wnd, msg, w, l);
 }
 
 // --- handles ---

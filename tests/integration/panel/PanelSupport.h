@@ -69,8 +69,10 @@ public:
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    // Starts it and waits for its main window.
-    bool Start(DWORD ms = 15000);
+    // Starts it and waits for its main window and, unless told otherwise,
+    // for the end of its start-up: the relay window "RudWin" is there (the
+    // last step starts TavMsg), so no relay starts after the test ended.
+    bool Start(DWORD ms = 15000, bool waitForRelay = true);
     HWND wnd() const { return wnd_; }
     harness::ChildProcess& process() { return process_; }
     DWORD pid() const { return process_.pid(); }
@@ -135,6 +137,37 @@ private:
     bool hadValue_ = false;
     std::string old_;
     bool ok_ = false;
+};
+
+// A stand-in taskbar: a top-level "Shell_TrayWnd" above every other, so the
+// shell's notification-icon calls reach it (as WM_COPYDATA) and are recorded.
+// Runs on the creating thread: pump messages (harness::WaitFor does).
+class FakeTaskbar {
+public:
+    struct Call {
+        DWORD message;          // NIM_ADD, NIM_MODIFY, NIM_DELETE
+        HWND sender;            // the WM_COPYDATA's wParam
+        UINT window;            // the record's window
+        UINT id;
+        UINT flags;
+        UINT callbackMessage;
+        std::string tip;        // found by looking for it in the record
+    };
+    FakeTaskbar();
+    ~FakeTaskbar();
+    FakeTaskbar(const FakeTaskbar&) = delete;
+    FakeTaskbar& operator=(const FakeTaskbar&) = delete;
+    bool ok() const { return wnd_ != nullptr; }
+    const std::vector<Call>& calls() const { return calls_; }
+    size_t Count(DWORD message) const;
+    // The tip text to look for in the records.
+    void ExpectTip(const std::string& tip) { tip_ = tip; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    HWND wnd_ = nullptr;
+    std::vector<Call> calls_;
+    std::string tip_;
 };
 
 // Handles the process holds, as the system's handle table lists them.
