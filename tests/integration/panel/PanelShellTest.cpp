@@ -84,6 +84,20 @@ TEST_F(PanelShellTest, ShowingIsRefusedWhileTheShownFlagIsClear) {
     EXPECT_FALSE(panel.Visible());
 }
 
+// A display change re-centres the shown dialog and never shows a hidden one.
+TEST_F(PanelShellTest, DisplayChangeRecentresOnlyTheShownDialog) {
+    SendMessageA(panel.wnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 600));
+    harness::PumpMessages(300);
+    EXPECT_FALSE(panel.Visible());
+    panel.TrayClick(WM_LBUTTONDOWN);
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    SetWindowPos(panel.wnd(), nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Centred(); }, 3000));
+    SendMessageA(panel.wnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 600));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Centred(); }, 3000));
+    EXPECT_TRUE(panel.Visible());
+}
+
 TEST_F(PanelShellTest, TrayMenuShowCancelAndClickOutside) {
     ASSERT_TRUE(panel.ChooseFromTrayMenu(0));  // outside: nothing
     harness::PumpMessages(300);
