@@ -91,3 +91,18 @@ TEST_F(RelayTest, QuitPostedToTheWindowEndsTheProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// The relay window is never shown by the suite; shown here for a moment so
+// its picture sits beside the other programs' screenshots.
+TEST_F(RelayTest, PictureOfTheHiddenWindow) {
+    ShowWindow(rudWin, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) != FALSE; }, 3000));
+    harness::PumpMessages(200);
+    EXPECT_FALSE(harness::Screenshot(rudWin, "TavMsg-RudWin").empty());
+    ShowWindow(rudWin, SW_HIDE);
+    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) == FALSE; }, 3000));
+}
+
+}  // namespace
