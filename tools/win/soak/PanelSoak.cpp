@@ -1,0 +1,652 @@
+// PanelSoak [SECONDS]: runs the real TavWin against the simulated controller
+// for SECONDS (default 600) and checks that it stays well:
+//  - random controller reports and hot keys at the rate the link carries:
+//    inbound as fast as the panel parses, with the messages the panel echoes
+//    kept within the 200 B/s outbound link (so that nothing is dropped for
+//    lack of room); keys that start programs at most one per two seconds,
+//    and every program they start is a recording stand-in in the soak folder;
+//  - a suspend/resume broadcast cycle every few seconds (query or not,
+//    critical, user or automatic resume, sometimes an automatic resume
+//    followed by the user's);
+//  - the panel always answers (WM_NULL with a time limit) and never ends;
+//  - after every resume both state pushes arrive complete, the short one
+//    with exactly the values the settings file held at the suspend, and the
+//    aging tool hears of every full push;
+//  - "TavWin.dat" is a 256-byte record with its magic whenever it is read;
+//  - no message box appears;
+//  - the handle count (system handle table) and memory (the Wine process's
+//    resident set from /proc, and the working set Windows reports) stay
+//    flat.
+// Prints figures and a verdict; exit code 0 when everything held.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "PanelSupport.h"
+#include "SimulatedController.h"
+
+namespace {
+
+constexpr double kCyclePeriodMs = 4000;          // one suspend/resume cycle
+constexpr double kProgramKeyGapMs = 2000;        // keys that start programs
+// About 190 messages a second, twenty per parse run. The panel keeps its
+// timers on time up to about 2000 B/s here; beyond that its UI thread is
+// saturated and the timers starve (the pushes come late).
+constexpr double kDefaultInboundBytesPerSecond = 1500;
+constexpr double kEchoBytesPerSecond = 120;      // of the outbound 200 B/s
+constexpr double kSampleEveryMs = 5000;
+constexpr DWORD kAnswerLimitMs = 5000;
+constexpr UINT kAgingNotice = 0x409;
+
+double NowMs() {
+    static const LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+// --- what the short push after a resume must carry ---
+
+// The values the panel loads from a settings record (a field without its
+// set flag or out of range gives the default), as the push sends them.
+struct PushValues {
+    unsigned brightness = 43, wan = 0, speed = 0, bluetooth = 0, camera = 0, fullSpeed = 4;
+};
+
+unsigned Field(const std::vector<uint8_t>& record, size_t offset, unsigned limit, unsigned fallback) {
+    const uint32_t word = panel_test::WordAt(record, offset);
+    if ((word & 0x80000000u) == 0) return fallback;
+    const uint32_t value = word & 0x7FFFFFFFu;
+    return value <= limit ? value : fallback;
+}
+
+PushValues ValuesFrom(const std::vector<uint8_t>& record) {
+    PushValues v;
+    v.brightness = Field(record, 8, 156, 43);
+    v.speed = Field(record, 12, 1, 0);
+    v.wan = Field(record, 16, 1, 0);
+    v.bluetooth = Field(record, 28, 1, 0);
+    v.camera = Field(record, 32, 1, 0);
+    v.fullSpeed = Field(record, 52, 7, 4);
+    return v;
+}
+
+std::vector<std::string> ShortPush(const PushValues& v) {
+    char line[7][40];
+    std::snprintf(line[0], sizeof line[0], "E9 push-begin 1");
+    std::snprintf(line[1], sizeof line[1], "E1 brightness %02X", v.brightness);
+    std::snprintf(line[2], sizeof line[2], "E4 wan %02X", v.wan);
+    std::snprintf(line[3], sizeof line[3], "E5 speed %X", v.speed);
+    std::snprintf(line[4], sizeof line[4], "E6 bluetooth %X", v.bluetooth);
+    std::snprintf(line[5], sizeof line[5], "E8 camera %X", v.camera);
+    std::snprintf(line[6], sizeof line[6], "E7 full-speed %X", v.fullSpeed);
+    return std::vector<std::string>(std::begin(line), std::end(line));
+}
+
+// A push is seven complete commands in this order, nothing between them.
+bool PushShape(const std::vector<sim::DecodedCommand>& c, size_t at) {
+    static const uint8_t order[] = {0xE9, 0xE1, 0xE4, 0xE5, 0xE6, 0xE8, 0xE7};
+    if (at + 7 > c.size()) return false;
+    for (size_t i = 0; i < 7; ++i)
+        if (c[at + i].code != order[i] || !c[at + i].complete) return false;
+    return true;
+}
+
+// --- the random traffic ---
+
+struct Message {
+    std::string text;
+    int echoBytes = 0;      // what the panel sends back for it
+    bool startsProgram = false;
+};
+
+class Traffic {
+public:
+    explicit Traffic(unsigned seed) : random_(seed) {}
+
+    Message Next(bool echoAllowed, bool programAllowed) {
+        for (;;) {
+            Message m = Pick();
+            if (m.echoBytes > 0 && !echoAllowed) continue;
+            if (m.startsProgram && !programAllowed) continue;
+            return m;
+        }
+    }
+
+private:
+    int Below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+    static std::string Text(const char* prefix, int value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%d)", prefix, value);
+        return text;
+    }
+
+    Message Pick() {
+        const int roll = Below(100);
+        if (roll < 28) {  // brightness, now and then out of range
+            const int level = Below(10) == 0 ? Below(400) : 6 + Below(151);
+            return {Text("@LB(", level), 0, false};
+        }
+        if (roll < 62) {  // hot keys without a program
+            static const int keys[] = {37, 40, 41, 42, 49, 54, 66, 66, 2, 57, 200, 65};
+            return {Text("@SK(", keys[Below(12)]), 0, false};
+        }
+        if (roll < 68) return {Text("@PE(", Below(8) == 0 ? Below(300) : Below(2)), 3, false};
+        if (roll < 76) {
+            const int mode = Below(6) == 0 ? 2 : Below(2);
+            return {Text("@SM(", mode), mode < 2 ? 2 : 0, false};
+        }
+        if (roll < 81) return {Text("@BT(", Below(8) == 0 ? Below(20) : Below(2)), 2, false};
+        if (roll < 86) return {Text("@CM(", Below(8) == 0 ? Below(5) : Below(2)), 2, false};
+        if (roll < 93) {  // malformed or foreign
+            static const char* junk[] = {"xx)", "@ZZ(5)", "@SK()", "@LB(99999999999)", "@SK(4x)",
+                                         "@XH(1)", "@TC(0)", "@SK(@TC(1)", "))((", "@LB(1"};
+            return {junk[Below(10)], 0, false};
+        }
+        // Keys that start programs (devcon for key 33), the calibration request.
+        static const int starters[] = {33, 51, 52, 53, 56, 67, 68, 69, 70, 81, 82, 85};
+        if (Below(13) == 0) return {"@TC(1)", 0, true};
+        return {Text("@SK(", starters[Below(12)]), 0, true};
+    }
+
+    std::mt19937 random_;
+};
+
+// --- memory of the panel ---
+
+// The Windows view: working set.
+double WorkingSetMb(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(process, &pmc, sizeof pmc)) return 0;
+    return static_cast<double>(pmc.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (text.size() < 65536 && ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    CloseHandle(f);
+    return text;
+}
+
+// The Linux process that runs the panel: its command line names the soak
+// folder's TavWin.exe. Empty when /proc cannot be read.
+std::string FindLinuxProcess(const std::string& folderName) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
+    if (search == INVALID_HANDLE_VALUE) return {};
+    std::string result;
+    do {
+        const char* name = found.cFileName;
+        if (!*name || std::strspn(name, "0123456789") != std::strlen(name)) continue;
+        std::string cmdline = ReadSmallFile(std::string("Z:\\proc\\") + name + "\\cmdline");
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        if (cmdline.find(folderName) != std::string::npos && cmdline.find("TavWin.exe") != std::string::npos) {
+            result = name;
+            break;
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return result;
+}
+
+// VmRSS of a Linux process in MB; 0 when unknown.
+double LinuxRssMb(const std::string& linuxPid) {
+    if (linuxPid.empty()) return 0;
+    const std::string status = ReadSmallFile("Z:\\proc\\" + linuxPid + "\\status");
+    const size_t at = status.find("VmRSS:");
+    if (at == std::string::npos) return 0;
+    return std::atof(status.c_str() + at + 6) / 1024.0;
+}
+
+// --- bookkeeping ---
+
+struct Sample {
+    double seconds;
+    int handles;
+    double rssMb;
+    double workingSetMb;
+};
+
+struct Series {
+    double first = 0, last = 0, low = 0, high = 0;
+    bool any = false;
+};
+
+// Mean of the first and of the last third of the samples after the first
+// fifth of the run (warming up), and the extremes.
+template <typename Get>
+Series Summarise(const std::vector<Sample>& samples, Get get) {
+    Series s;
+    std::vector<double> v;
+    const double start = samples.empty() ? 0 : samples.back().seconds / 5;
+    for (const Sample& x : samples)
+        if (x.seconds >= start && get(x) > 0) v.push_back(get(x));
+    if (v.empty()) return s;
+    s.any = true;
+    const size_t third = std::max<size_t>(1, v.size() / 3);
+    for (size_t i = 0; i < third; ++i) s.first += v[i];
+    for (size_t i = v.size() - third; i < v.size(); ++i) s.last += v[i];
+    s.first /= third;
+    s.last /= third;
+    s.low = *std::min_element(v.begin(), v.end());
+    s.high = *std::max_element(v.begin(), v.end());
+    return s;
+}
+
+class Failures {
+public:
+    void Add(const std::string& what, double seconds) {
+        ++count_;
+        if (kept_.size() < 25) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%7.1f s  ", seconds);
+            kept_.push_back(stamp + what);
+            std::printf("soak: FAIL %s%s\n", stamp, what.c_str());
+            std::fflush(stdout);
+        }
+    }
+    int count() const { return count_; }
+    const std::vector<std::string>& kept() const { return kept_; }
+
+private:
+    int count_ = 0;
+    std::vector<std::string> kept_;
+};
+
+std::string Join(const std::vector<std::string>& v, size_t from, size_t n) {
+    std::string s;
+    for (size_t i = from; i < std::min(v.size(), from + n); ++i) s += (i > from ? " | " : "") + v[i];
+    return s;
+}
+
+// --- the soak folder ---
+
+// A registry key's default value for the life of the object; what was there
+// before (or nothing) comes back afterwards.
+class RegistryDefault {
+public:
+    RegistryDefault(HKEY root, std::string subkey, const std::string& value)
+        : root_(root), subkey_(std::move(subkey)) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(root_, subkey_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            existed_ = true;
+            char old[1024] = {};
+            DWORD size = sizeof old - 1, type = 0;
+            if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
+                    ERROR_SUCCESS &&
+                type == REG_SZ) {
+                hadValue_ = true;
+                old_ = old;
+            }
+            RegCloseKey(key);
+        }
+        if (RegCreateKeyExA(root_, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            return;
+        ok_ = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                             static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~RegistryDefault() {
+        if (!existed_) {
+            RegDeleteKeyA(root_, subkey_.c_str());
+            return;
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(root_, subkey_.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+        if (hadValue_)
+            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+                           static_cast<DWORD>(old_.size() + 1));
+        else
+            RegDeleteValueA(key, nullptr);
+        RegCloseKey(key);
+    }
+    RegistryDefault(const RegistryDefault&) = delete;
+    RegistryDefault& operator=(const RegistryDefault&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    HKEY root_;
+    std::string subkey_;
+    bool existed_ = false, hadValue_ = false, ok_ = false;
+    std::string old_;
+};
+
+// Adds "; more" to an environment variable of this process (the panel
+// inherits it) for the life of the object.
+class EnvironmentAppend {
+public:
+    EnvironmentAppend(const char* name, const std::string& more) : name_(name) {
+        char buffer[4096] = {};
+        const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+        had_ = n > 0 && n < sizeof buffer;
+        if (had_) old_ = buffer;
+        SetEnvironmentVariableA(name, (had_ ? old_ + ";" + more : more).c_str());
+    }
+    ~EnvironmentAppend() { SetEnvironmentVariableA(name_.c_str(), had_ ? old_.c_str() : nullptr); }
+    EnvironmentAppend(const EnvironmentAppend&) = delete;
+    EnvironmentAppend& operator=(const EnvironmentAppend&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Stand-ins for everything a key can start; the consoles open with the
+// stand-in "mmc.exe", the browser through its App Paths entry, explorer
+// from the folder (Wine's own would win otherwise).
+struct SoakFolder {
+    panel_test::PanelFolder folder;
+    std::vector<std::unique_ptr<RegistryDefault>> registry;
+    std::unique_ptr<EnvironmentAppend> nativeExplorer;
+
+    SoakFolder() {
+        const std::string recorder = sim::TestBinDir() + "\\ProgramRecorder.exe";
+        for (const char* name : {"devcon.exe", "TavCam.exe"})
+            CopyFileA(recorder.c_str(), folder.file(name).c_str(), FALSE);
+        for (const char* batch : {"ps.bat", "nps.bat"})
+            panel_test::WriteText(folder.file(batch),
+                                  std::string("@echo ") + batch + "^|%*>>\"%~dp0started.log\"\r\n");
+        for (const char* console : {"devmgmt.msc", "compmgmt.msc", "diskmgmt.msc"})
+            panel_test::WriteText(folder.file(console), "");
+        panel_test::WriteText(folder.file("TavFn.dat"),
+                              "user1.exe\r\nuser1.exe\r\nuser1\r\nuser2.exe\r\nuser2.exe\r\nuser2\r\n"
+                              "\r\n\r\n\r\n\r\n\r\n\r\nuser 5.exe\r\nuser 5.exe\r\nuser 5\r\n");
+        registry.push_back(std::make_unique<RegistryDefault>(
+            HKEY_CLASSES_ROOT, ".msc", "TavSoakConsole"));
+        registry.push_back(std::make_unique<RegistryDefault>(
+            HKEY_CLASSES_ROOT, "TavSoakConsole\\shell\\open\\command",
+            "\"" + folder.file("mmc.exe") + "\" \"%1\""));
+        registry.push_back(std::make_unique<RegistryDefault>(
+            HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE",
+            folder.file("IEXPLORE.EXE")));
+        nativeExplorer =
+            std::make_unique<EnvironmentAppend>("WINEDLLOVERRIDES", "explorer.exe=n");
+    }
+    ~SoakFolder() {
+        registry.clear();
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, "TavSoakConsole");
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "TavSoakConsole");
+    }
+    bool ok() const {
+        for (const auto& r : registry)
+            if (!r->ok()) return false;
+        return true;
+    }
+};
+
+// --- the run ---
+
+int Run(int seconds, double kInboundBytesPerSecond) {
+    std::printf("soak: %d s, suspend/resume every %.0f s, inbound %.0f B/s, echoes within %.0f B/s\n",
+                seconds, kCyclePeriodMs / 1000, kInboundBytesPerSecond, kEchoBytesPerSecond);
+    std::fflush(stdout);
+    Failures failures;
+    sim::SimulatedController controller;
+    if (!controller.Plug()) {
+        std::printf("soak: the simulated controller could not serve its pipes\n");
+        return 2;
+    }
+    SoakFolder soak;
+    if (!soak.ok()) std::printf("soak: note: a registry stand-in entry could not be set\n");
+    harness::RecordingWindow aging("TavAging");
+    panel_test::Panel panel(soak.folder);
+    if (!panel.Start()) {
+        std::printf("soak: TavWin did not start\n");
+        return 2;
+    }
+    const HWND wnd = panel.wnd();
+    const DWORD pid = panel.pid();
+    const std::string folderPath = soak.folder.dir().path();
+    const std::string folderName = folderPath.substr(folderPath.find_last_of('\\') + 1);
+    if (!harness::WaitFor([&] { return controller.SyncRequests() > 0; }, 10000) ||
+        !harness::WaitFor([&] { return controller.WaitForCommand("E7", 0) >= 0; }, 5000)) {
+        std::printf("soak: TavWin did not synchronise\n");
+        return 2;
+    }
+    harness::PumpMessages(1500);
+    const std::string linuxPid = FindLinuxProcess(folderName);
+
+    Traffic traffic(20240613u);
+    std::mt19937 random(99u);
+    const double start = NowMs();
+    auto elapsed = [&] { return (NowMs() - start) / 1000.0; };
+
+    enum class Phase { Running, Suspended, AwaitingPushes } phase = Phase::Running;
+    double nextCycle = start + kCyclePeriodMs, resumeAt = 0, pushDeadline = 0;
+    size_t resumeFrom = 0;
+    double resumedAt = 0, resumedAtSim = 0, slowestShortMs = 0, slowestFullMs = 0;
+    int resumeEvent = 0;
+    std::vector<std::string> expectedShort;
+
+    double lastTick = NowMs(), inboundBudget = 0, echoTokens = 0, lastProgram = 0;
+    double nextAnswer = 0, nextSettings = 0, nextSample = start, nextBoxCheck = 0;
+    long messages = 0, inboundBytes = 0, programKeys = 0, cycles = 0, pushesChecked = 0;
+    long settingsReads = 0, answers = 0;
+    double worstAnswerMs = 0;
+    int fullPushNotices = 0;
+    std::vector<Sample> samples;
+    bool alive = true;
+
+    auto power = [&](WPARAM event) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(wnd, WM_POWERBROADCAST, event, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &result))
+            failures.Add("no answer to WM_POWERBROADCAST " + std::to_string(event), elapsed());
+        else if (result != 1)
+            failures.Add("WM_POWERBROADCAST " + std::to_string(event) + " answered " + std::to_string(result),
+                         elapsed());
+    };
+
+    while (alive && (NowMs() - start < seconds * 1000.0 || phase != Phase::Running)) {
+        const double now = NowMs();
+        const double dt = now - lastTick;
+        lastTick = now;
+
+        // Traffic: inbound budget, echo tokens, one program start per gap.
+        inboundBudget = std::min(inboundBudget + dt * kInboundBytesPerSecond / 1000.0, 400.0);
+        echoTokens = std::min(echoTokens + dt * kEchoBytesPerSecond / 1000.0, 24.0);
+        std::string batch;
+        while (inboundBudget >= 8) {
+            const bool programAllowed = now - lastProgram >= kProgramKeyGapMs;
+            const Message m = traffic.Next(echoTokens >= 3, programAllowed);
+            if (m.startsProgram) {
+                lastProgram = now;
+                ++programKeys;
+            }
+            echoTokens -= m.echoBytes;
+            inboundBudget -= static_cast<double>(m.text.size());
+            batch += m.text;
+            ++messages;
+        }
+        if (!batch.empty() && controller.SendText(batch)) inboundBytes += static_cast<long>(batch.size());
+        harness::PumpMessages(5);
+
+        // The panel lives and answers.
+        if (now >= nextAnswer) {
+            nextAnswer = now + 250;
+            if (!panel.process().Running()) {
+                failures.Add("TavWin ended", elapsed());
+                alive = false;
+                break;
+            }
+            const double t0 = NowMs();
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutA(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerLimitMs, &result)) {
+                failures.Add("TavWin did not answer within 5 s", elapsed());
+            } else {
+                ++answers;
+                worstAnswerMs = std::max(worstAnswerMs, NowMs() - t0);
+            }
+        }
+        // The settings file is whole whenever it is read.
+        if (now >= nextSettings) {
+            nextSettings = now + 100;
+            const std::vector<uint8_t> record = panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"));
+            ++settingsReads;
+            if (record.size() != 256 || panel_test::WordAt(record, 0) != 0x20080117u)
+                failures.Add("TavWin.dat read with " + std::to_string(record.size()) + " bytes, first word " +
+                                 std::to_string(panel_test::WordAt(record, 0)),
+                             elapsed());
+        }
+        if (now >= nextBoxCheck) {
+            nextBoxCheck = now + 1000;
+            if (HWND box = panel_test::FindMessageBox(pid, "TavWin")) {
+                failures.Add("message box: " + panel_test::MessageBoxText(box), elapsed());
+                panel_test::PressMessageBoxButton(box, IDOK, 2000);
+            }
+        }
+        if (now >= nextSample) {
+            nextSample = now + kSampleEveryMs;
+            samples.push_back(Sample{elapsed(), panel_test::HandleCount(pid), LinuxRssMb(linuxPid),
+                                     WorkingSetMb(panel.process().handle())});
+            if (samples.size() % 12 == 0)
+                std::printf("soak: %4.0f s  %ld cycles, %d failures, %d handles, %.1f MB resident\n",
+                            elapsed(), cycles, failures.count(), samples.back().handles,
+                            samples.back().rssMb);
+        }
+
+        // The suspend/resume cycle.
+        if (phase == Phase::Running && now >= nextCycle && NowMs() - start < seconds * 1000.0) {
+            ++cycles;
+            if (random() % 3 == 0) power(0);  // PBT_APMQUERYSUSPEND first
+            power(4);                         // PBT_APMSUSPEND: saves
+            resumeAt = now + 200 + random() % 600;
+            phase = Phase::Suspended;
+        } else if (phase == Phase::Suspended && now >= resumeAt) {
+            // The resume reads the settings again and pushes them. (A suspend
+            // that came while the panel waited inside a parse run, for the
+            // aging tool's answer, lets that run finish: read the file now.)
+            expectedShort = ShortPush(ValuesFrom(panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"))));
+            resumeFrom = controller.Commands().size();
+            resumedAt = NowMs();
+            resumedAtSim = controller.ElapsedMs();
+            static const WPARAM resumes[] = {6, 7, 18, 18};
+            const WPARAM event = resumes[random() % 4];
+            resumeEvent = static_cast<int>(event);
+            power(event);
+            if (event == 18 && random() % 2 == 0) power(7);  // acted on once only
+            pushDeadline = resumedAt + 10000;
+            phase = Phase::AwaitingPushes;
+        } else if (phase == Phase::AwaitingPushes && now >= pushDeadline - 9800) {
+            const std::vector<sim::DecodedCommand> c = controller.Commands();
+            std::vector<size_t> at;
+            for (size_t i = resumeFrom; i < c.size(); ++i)
+                if (c[i].code == 0xE9) at.push_back(i);
+            const bool complete = at.size() >= 2 && at[1] + 7 <= c.size();
+            if (complete || NowMs() > pushDeadline) {
+                if (!complete) {
+                    std::vector<std::string> tail;
+                    for (size_t i = resumeFrom; i < c.size() && tail.size() < 12; ++i) tail.push_back(c[i].Text());
+                    failures.Add("pushes after resume " + std::to_string(cycles) + " (event " +
+                                     std::to_string(resumeEvent) + ") incomplete: " +
+                                     std::to_string(at.size()) + " begun; then " + Join(tail, 0, 12),
+                                 elapsed());
+                } else {
+                    std::vector<std::string> shortPush;
+                    for (size_t i = 0; i < 7; ++i) shortPush.push_back(c[at[0] + i].Text());
+                    if (!PushShape(c, at[0]) || shortPush != expectedShort)
+                        failures.Add("short push " + std::to_string(cycles) + ": " + Join(shortPush, 0, 7) +
+                                         "; expected " + Join(expectedShort, 0, 7),
+                                     elapsed());
+                    if (!PushShape(c, at[1]))
+                        failures.Add("full push " + std::to_string(cycles) + " broken: " +
+                                         c[at[1]].Text() + " ...",
+                                     elapsed());
+                    if (at.size() > 2)
+                        failures.Add("more than two pushes after resume " + std::to_string(cycles), elapsed());
+                    pushesChecked += 2;
+                    slowestShortMs = std::max(slowestShortMs, c[at[0] + 6].ms - resumedAtSim);
+                    slowestFullMs = std::max(slowestFullMs, c[at[1] + 6].ms - resumedAtSim);
+                }
+                phase = Phase::Running;
+                nextCycle = std::max(nextCycle + kCyclePeriodMs, NowMs() + 500);
+            }
+        }
+    }
+    const double ranSeconds = elapsed();
+
+    // The aging tool hears of every full push: the start-up one and one per
+    // resume acted on.
+    harness::PumpMessages(1500);
+    for (const auto& r : aging.received())
+        if (r.message == kAgingNotice && r.lParam == 0x00E00000) ++fullPushNotices;
+    if (alive && fullPushNotices != cycles + 1)
+        failures.Add("aging tool heard of " + std::to_string(fullPushNotices) + " full pushes, expected " +
+                         std::to_string(cycles + 1),
+                     ranSeconds);
+
+    const Series handles = Summarise(samples, [](const Sample& s) { return static_cast<double>(s.handles); });
+    const Series rss = Summarise(samples, [](const Sample& s) { return s.rssMb; });
+    const Series ws = Summarise(samples, [](const Sample& s) { return s.workingSetMb; });
+    const std::vector<std::string> started = soak.folder.Started();
+    const std::vector<sim::OutputReport> reports = controller.Reports();
+
+    std::printf("\n== soak figures (%.0f s)\n", ranSeconds);
+    std::printf("%-34s %ld messages, %ld bytes (%.0f B/s), %ld program keys\n", "inbound", messages,
+                inboundBytes, inboundBytes / ranSeconds, programKeys);
+    std::printf("%-34s %zu reports, %zu commands\n", "outbound", reports.size(), controller.Commands().size());
+    std::printf("%-34s %ld cycles, %ld pushes checked, %d full-push notices\n", "suspend/resume", cycles,
+                pushesChecked, fullPushNotices);
+    std::printf("%-34s short push done %.0f ms, full push done %.0f ms after the resume (slowest)\n",
+                "push delays", slowestShortMs, slowestFullMs);
+    std::printf("%-34s %ld answered, slowest %.0f ms\n", "WM_NULL", answers, worstAnswerMs);
+    std::printf("%-34s %ld reads\n", "TavWin.dat", settingsReads);
+    std::printf("%-34s %zu stand-in starts\n", "programs started", started.size());
+    if (handles.any)
+        std::printf("%-34s first third %.0f, last third %.0f, range %.0f..%.0f\n", "handle count",
+                    handles.first, handles.last, handles.low, handles.high);
+    if (rss.any)
+        std::printf("%-34s first third %.1f MB, last third %.1f MB, range %.1f..%.1f MB\n",
+                    "resident set (VmRSS)", rss.first, rss.last, rss.low, rss.high);
+    else
+        std::printf("%-34s not readable\n", "resident set (VmRSS)");
+    if (ws.any)
+        std::printf("%-34s first third %.1f MB, last third %.1f MB\n", "working set", ws.first, ws.last);
+
+    if (handles.any && handles.last - handles.first > 20)
+        failures.Add("handle count grew by " + std::to_string(handles.last - handles.first), ranSeconds);
+    if (rss.any && rss.last - rss.first > std::max(4.0, rss.first * 0.10))
+        failures.Add("resident set grew by " + std::to_string(rss.last - rss.first) + " MB", ranSeconds);
+    if (!handles.any) failures.Add("no handle count samples", ranSeconds);
+    if (cycles == 0) failures.Add("no suspend/resume cycle ran", ranSeconds);
+
+    // Companions the keys left running go now.
+    for (const char* title : {"TavBat", "TavTimer", "TavFn"})
+        while (HWND w = FindWindowA(nullptr, title)) {
+            PostMessageA(w, WM_QUIT, 0, 0);
+            if (!harness::WaitForNoWindow(title, 3000)) break;
+        }
+    std::printf("verdict: %s (%d failures)\n", failures.count() == 0 ? "PASS" : "FAIL", failures.count());
+    return failures.count() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 600;
+    const double inbound = argc > 2 ? std::max(100.0, std::atof(argv[2])) : kDefaultInboundBytesPerSecond;
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    return Run(seconds, inbound);
+}
