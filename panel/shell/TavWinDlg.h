@@ -160,8 +160,9 @@ private:
     // 2024 (on) / 2026 (off): the WAN module, then 2025 / 2027 to the
     // requester's window.
     LRESULT OnWanRequest(bool on, WPARAM requester);
-    // A message sent to a window another program named; a window that is
-    // gone or does not answer within the time limit is skipped.
+    // A message sent to a window another program named (or that carries a
+    // title any program may use); a window that is gone or does not answer
+    // within the time limit is skipped.
     void SendToNamedWindow(HWND target, UINT message, WPARAM w, LPARAM l);
 
     // --- hardware controls' message handlers and steps

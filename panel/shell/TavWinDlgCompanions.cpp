@@ -49,7 +49,8 @@ void CTavWinDlg::OnCalibrateButton() {
     if (answer == IDYES) SendCommand(link::CMD_TOUCH_CALIBRATE, 1, 1);
 }
 
+// Any program may own a window of that title: one that hangs is given up on.
 void CTavWinDlg::NotifyAgingTool(uint32_t code) {
     if (HWND aging = fx::FindTopWindow(suite::kTitleAgingTool))
-        SendMessageA(aging, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()), static_cast<LPARAM>(code));
+        SendToNamedWindow(aging, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()), static_cast<LPARAM>(code));
 }

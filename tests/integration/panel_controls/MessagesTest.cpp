@@ -151,6 +151,68 @@ TEST_F(Messages, SpeedModeAndWanRequestsChangeTheStoredState) {
     EXPECT_EQ(Word(kWanWord), kSet | 1);
 }
 
+// A window of another thread that stops taking messages once it exists,
+// until the object goes.
+class HungWindow {
+public:
+    explicit HungWindow(const char* title) : title_(title) {
+        release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        created_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, Main, this, 0, nullptr);
+        WaitForSingleObject(created_, 5000);
+    }
+    ~HungWindow() {
+        SetEvent(release_);
+        WaitForSingleObject(thread_, 10000);
+        CloseHandle(thread_);
+        CloseHandle(created_);
+        CloseHandle(release_);
+    }
+    HWND hwnd() const { return wnd_; }
+
+private:
+    static DWORD WINAPI Main(void* self) {
+        auto* h = static_cast<HungWindow*>(self);
+        h->wnd_ = CreateWindowA("STATIC", h->title_, WS_OVERLAPPED, 0, 0, 50, 20, nullptr, nullptr,
+                                nullptr, nullptr);
+        SetEvent(h->created_);
+        WaitForSingleObject(h->release_, 60000);  // hung: no messages taken
+        DestroyWindow(h->wnd_);
+        return 0;
+    }
+    const char* title_;
+    HWND wnd_ = nullptr;
+    HANDLE release_ = nullptr, created_ = nullptr, thread_ = nullptr;
+};
+
+// Windows named in a request or found by title may belong to a program
+// that hangs: the panel gives up on its message after a short while.
+TEST_F(Messages, HungAnswerWindowsDoNotStopThePanel) {
+    ASSERT_TRUE(StartSynchronised());
+    {
+        HungWindow requester("Requester");
+        ASSERT_NE(requester.hwnd(), nullptr);
+        const DWORD t0 = GetTickCount();
+        DWORD_PTR result = 1;
+        EXPECT_TRUE(SendMessageTimeoutA(wnd(), kPanelCommand, reinterpret_cast<WPARAM>(requester.hwnd()),
+                                        0x00E30101, SMTO_NORMAL, 10000, &result));
+        const DWORD took = GetTickCount() - t0;
+        std::printf("answer to a hung window given up after %lu ms\n", took);
+        EXPECT_LT(took, 5000u);
+        EXPECT_GE(WaitForCommand("E3 calibrate 1"), 0);
+    }
+    {
+        HungWindow aging("TavAging");
+        ASSERT_NE(aging.hwnd(), nullptr);
+        ClearCommands();
+        ASSERT_TRUE(Send("@SM(1)"));  // the notice of a new speed mode
+        ASSERT_GE(WaitForCommand("E5 speed 1"), 0);
+        EXPECT_TRUE(harness::WaitFor([&] { return panel.Answers(500); }, 5000));
+        ASSERT_TRUE(Send("@PE(1)"));
+        EXPECT_GE(WaitForCommand("E4 wan 01", 5000), 0) << "still parsing";
+    }
+}
+
 TEST_F(Messages, WanRequestsAreAnsweredToTheRequester) {
     TitledWindow requester("Requester");
     ASSERT_TRUE(StartSynchronised());
