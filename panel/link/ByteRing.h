@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-namespace link {
+namespace ctrl {
 
 class ByteRing {
 public:
@@ -51,4 +51,4 @@ private:
     int tail_ = 0;
 };
 
-}  // namespace link
+}  // namespace ctrl

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace link {
+namespace ctrl {
 
 EncodedCommand EncodeCommand(uint8_t command, int value, int digits) {
     EncodedCommand out;
@@ -18,4 +18,4 @@ EncodedCommand EncodeCommand(uint8_t command, int value, int digits) {
     return out;
 }
 
-}  // namespace link
+}  // namespace ctrl

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace link {
+namespace ctrl {
 
 enum CommandCode : uint8_t {
     CMD_SYNC = 0xE0,             // followed by the five letters of the sync word
@@ -38,4 +38,4 @@ struct EncodedCommand {
 // byte alone.
 EncodedCommand EncodeCommand(uint8_t command, int value, int digits);
 
-}  // namespace link
+}  // namespace ctrl

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace link {
+namespace ctrl {
 
 namespace {
 constexpr char kLabelFormat[] = "XCOM%d";
@@ -172,4 +172,4 @@ void ControllerProtocol::OnCameraRestartTimer() {
     if (host_.PushState().camera == 1) SendCommand(CMD_CAMERA_POWER, 1, 1);
 }
 
-}  // namespace link
+}  // namespace ctrl

@@ -34,7 +34,7 @@
 #include "panel/link/FrameParser.h"
 #include "panel/link/SyncWord.h"
 
-namespace link {
+namespace ctrl {
 
 constexpr int kTimerParse = 100;
 constexpr int kTimerTransmit = 101;
@@ -165,4 +165,4 @@ private:
     FrameParser parser_;
 };
 
-}  // namespace link
+}  // namespace ctrl

@@ -3,7 +3,7 @@
 #include "common/SuiteWindows.h"
 #include "panel/link/FrameParser.h"
 
-namespace link {
+namespace ctrl {
 
 namespace {
 constexpr char kFileExplorer[] = "explorer.exe";
@@ -58,4 +58,4 @@ void OnControllerKey(int code, PanelActions& actions) {
     }
 }
 
-}  // namespace link
+}  // namespace ctrl

@@ -3,7 +3,7 @@
 // itself has no state.
 #pragma once
 
-namespace link {
+namespace ctrl {
 
 class PanelActions {
 public:
@@ -40,4 +40,4 @@ void DispatchControllerEvent(int kind, int value, PanelActions& actions);
 // The hot-key table; codes not in it are ignored.
 void OnControllerKey(int code, PanelActions& actions);
 
-}  // namespace link
+}  // namespace ctrl

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace link {
+namespace ctrl {
 
 const char* const kMessagePrefixes[kMessageKindCount] = {
     "@SK(", "@TC(", "@LB(", "@XH(", "@PE(", "@SM(", "@BT(", "@CM(",
@@ -67,4 +67,4 @@ bool FrameParser::Complete(ControllerMessage& message) {
     return true;
 }
 
-}  // namespace link
+}  // namespace ctrl

@@ -24,7 +24,7 @@
 #include <array>
 #include <cstdint>
 
-namespace link {
+namespace ctrl {
 
 constexpr int kMessageKindCount = 8;
 constexpr int kMessagePrefixLength = 4;
@@ -82,4 +82,4 @@ private:
     bool inFrame_ = false;
 };
 
-}  // namespace link
+}  // namespace ctrl

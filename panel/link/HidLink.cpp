@@ -63,7 +63,7 @@ fx::UniqueHandle CHidLink::FindControllerInterface() {
         HIDD_ATTRIBUTES attributes{};
         attributes.Size = sizeof attributes;
         if (HidD_GetAttributes(device.get(), &attributes) && attributes.VendorID == kVendorId &&
-            attributes.ProductID == kProductId && link::IsControllerInterfacePath(detail->DevicePath)) {
+            attributes.ProductID == kProductId && ctrl::IsControllerInterfacePath(detail->DevicePath)) {
             found = std::move(device);
             break;
         }
@@ -92,7 +92,7 @@ bool CHidLink::Open(const char* label) {
 
     std::array<uint8_t, kProductBytes> raw{};
     HidD_GetProductString(device.get(), raw.data(), kProductBytes);
-    link::NarrowProductString(raw.data(), kProductBytes, m_szProduct.data(),
+    ctrl::NarrowProductString(raw.data(), kProductBytes, m_szProduct.data(),
                               static_cast<int>(m_szProduct.size()));
 
     m_hDevice = std::move(device);

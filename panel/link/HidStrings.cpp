@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-namespace link {
+namespace ctrl {
 
 namespace {
 constexpr char kControllerInterface[] = "MI_05";
@@ -25,4 +25,4 @@ void NarrowProductString(const uint8_t* raw, int rawBytes, char* out, int outSiz
     out[n] = '\0';
 }
 
-}  // namespace link
+}  // namespace ctrl

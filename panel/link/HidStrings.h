@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace link {
+namespace ctrl {
 
 // True when the path, upper-cased, contains "MI_05" (the fifth interface of
 // the composite device), in any letter case.
@@ -14,4 +14,4 @@ bool IsControllerInterfacePath(const char* path);
 // plain ASCII characters (UTF-16 with zero high bytes) comes out as itself.
 void NarrowProductString(const uint8_t* raw, int rawBytes, char* out, int outSize);
 
-}  // namespace link
+}  // namespace ctrl

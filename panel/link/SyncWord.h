@@ -4,8 +4,8 @@
 // in one place, for the panel and for the simulated controller alike.
 #pragma once
 
-namespace link {
+namespace ctrl {
 constexpr char kSyncWord[] = "TaVuM";
 constexpr int kSyncWordLength = 5;
 static_assert(sizeof(kSyncWord) == kSyncWordLength + 1, "the sync word has five letters");
-}  // namespace link
+}  // namespace ctrl

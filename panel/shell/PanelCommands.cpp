@@ -7,19 +7,19 @@ namespace panel {
 uint32_t PanelCommands::OnPanelCommand(uint32_t code, bool fromAgingTool) {
     const CommandCode c = SplitCommandCode(code);
     switch (c.command) {
-    case link::CMD_BRIGHTNESS: {
+    case ctrl::CMD_BRIGHTNESS: {
         host_.SendCommand(c.command, c.value, c.digits);
         // The sender restores the stored level from the answer later.
         const uint32_t stored = ValueOf(host_.State().brightnessLevel) & 0xFFu;
         return JoinCommandCode(c.command, static_cast<uint8_t>(stored), c.digits);
     }
-    case link::CMD_WAN_POWER:
+    case ctrl::CMD_WAN_POWER:
         wan_.OnWanPanelCommand(c.value, c.digits);
         break;
-    case link::CMD_SPEED_MODE:
+    case ctrl::CMD_SPEED_MODE:
         speed_.OnSpeedModeRequest(c.value);
         break;
-    case link::CMD_FULL_SPEED:
+    case ctrl::CMD_FULL_SPEED:
         speed_.OnFullSpeedRequest(c.value, fromAgingTool);
         break;
     default:

@@ -43,8 +43,8 @@
 #include "panel/shell/TrayIcon.h"
 
 class CTavWinDlg : public fx::Dialog,
-                   public link::ProtocolHost,
-                   public link::PanelActions,
+                   public ctrl::ProtocolHost,
+                   public ctrl::PanelActions,
                    public panel::ControlsHost {
 public:
     enum { IDD = 102 };
@@ -100,10 +100,10 @@ private:
     const char* ProductString() const override;
     CByteQueue& LinkQueue() override;
     void DispatchControllerEvent(int kind, int value) override;
-    link::HardwareSnapshot PushState() const override;
+    ctrl::HardwareSnapshot PushState() const override;
     void NotifyAgingTool(uint32_t code) override;
 
-    // --- panel::ControlsHost and the timers shared with link::ProtocolHost
+    // --- panel::ControlsHost and the timers shared with ctrl::ProtocolHost
     // (TavWinDlgLink.cpp) ---
     panel::HardwareState& State() override { return m_state; }
     void SaveSettings() override;
@@ -132,13 +132,13 @@ private:
     panel::OsdKind VisibleOsd() const override;
     using fx::Dialog::SetItemText;
 
-    // --- link::PanelActions: programs (TavWinDlgCompanions.cpp) ---
+    // --- ctrl::PanelActions: programs (TavWinDlgCompanions.cpp) ---
     void StartProgram(const char* file) override;
     void ToggleCompanion(const char* title, const char* file) override;
     void RunUserProgram(int slot) override;
     void TogglePanel() override;
 
-    // --- link::PanelActions and link::ProtocolHost: hardware
+    // --- ctrl::PanelActions and ctrl::ProtocolHost: hardware
     // (TavWinDlgControls.cpp) ---
     void OnBrightnessReport(int level) override;
     void OnWanReport(int state) override;
@@ -200,7 +200,7 @@ private:
     panel::StdFileSystem m_files;
     panel::SettingsFile m_settings{m_files};
     CHidLink m_link;
-    link::ControllerProtocol m_protocol{*this};
+    ctrl::ControllerProtocol m_protocol{*this};
     suite::UserProgramTable m_userPrograms;
     CTrayIcon m_tray;
     bool m_shown = false;      // the dialog is meant to be visible

@@ -46,7 +46,7 @@ void CTavWinDlg::OnCalibrateButton() {
     const int answer = MessageBoxA(hwnd(), "Do you wish to\n\nCalibrate the Touch Screen ?",
                                    "Touch Screen Calibration",
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    if (answer == IDYES) SendCommand(link::CMD_TOUCH_CALIBRATE, 1, 1);
+    if (answer == IDYES) SendCommand(ctrl::CMD_TOUCH_CALIBRATE, 1, 1);
 }
 
 // Any program may own a window of that title: one that hangs is given up on.

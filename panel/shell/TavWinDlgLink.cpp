@@ -35,11 +35,11 @@ void CTavWinDlg::SendCommand(uint8_t command, int value, int digits) {
 void CTavWinDlg::PushControllerState(bool full) { m_protocol.PushControllerState(full); }
 
 void CTavWinDlg::DispatchControllerEvent(int kind, int value) {
-    link::DispatchControllerEvent(kind, value, *this);
+    ctrl::DispatchControllerEvent(kind, value, *this);
 }
 
-link::HardwareSnapshot CTavWinDlg::PushState() const {
-    link::HardwareSnapshot s;
+ctrl::HardwareSnapshot CTavWinDlg::PushState() const {
+    ctrl::HardwareSnapshot s;
     s.orientation = static_cast<int>(panel::ValueOf(m_state.screenOrientation));
     s.brightness = static_cast<int>(panel::ValueOf(m_state.brightnessLevel));
     s.wan = static_cast<int>(panel::ValueOf(m_state.wanPower));

@@ -42,7 +42,7 @@ void BrightnessControl::ApplySliderBrightness() {
     const int level = BrightnessFromSlider(position);
     state.brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
     ShowBrightnessPercent();
-    host_.SendCommand(link::CMD_BRIGHTNESS, level, 2);
+    host_.SendCommand(ctrl::CMD_BRIGHTNESS, level, 2);
     host_.SaveSettings();
 }
 

@@ -8,7 +8,7 @@
 //   OnSliderCustomDraw    WM_NOTIFY NM_CUSTOMDRAW from control 1010; its
 //                         return value is the notification's result
 //   OnSliderTimer         WM_TIMER for timer 107 (kSliderTimerId)
-//   OnBrightnessReport    controller message "@LB(" (link::PanelActions)
+//   OnBrightnessReport    controller message "@LB(" (ctrl::PanelActions)
 #pragma once
 #include <string>
 

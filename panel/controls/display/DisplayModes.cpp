@@ -34,7 +34,7 @@ void DisplayModes::OnDisplayChange() {
     HardwareState& state = host_.State();
     if (static_cast<uint32_t>(orientation) == ValueOf(state.screenOrientation)) return;
     state.screenOrientation = static_cast<uint32_t>(orientation);
-    host_.SendCommand(link::CMD_ORIENTATION, orientation, 1);
+    host_.SendCommand(ctrl::CMD_ORIENTATION, orientation, 1);
 }
 
 long DisplayModes::TestDisplayMode(int width, int height) { return system_.TestMode(width, height); }

@@ -5,8 +5,8 @@
 //
 // Called by the panel dialog:
 //   InitMixer              start-up, after RegisterDeviceNotifications
-//   ShowMuteState          hot key 40 "(" (link::PanelActions)
-//   ShowVolumeLevel        hot keys 41 ")" and 42 "*" (link::PanelActions)
+//   ShowMuteState          hot key 40 "(" (ctrl::PanelActions)
+//   ShowVolumeLevel        hot keys 41 ")" and 42 "*" (ctrl::PanelActions)
 //   OnMixerControlChange   message 0x3D1 MM_MIXM_CONTROL_CHANGE (wParam =
 //                          mixer handle, lParam = control id); answers 0
 //   CloseMixer             TearDown, after the link is closed

@@ -11,7 +11,7 @@ void BluetoothSwitch::ShowBluetoothState() {
 }
 
 void BluetoothSwitch::SendBluetoothPower() {
-    host_.SendCommand(link::CMD_BT_POWER, static_cast<int>(ValueOf(host_.State().bluetoothPower)), 1);
+    host_.SendCommand(ctrl::CMD_BT_POWER, static_cast<int>(ValueOf(host_.State().bluetoothPower)), 1);
 }
 
 void BluetoothSwitch::OnBluetoothClicked(bool on) {

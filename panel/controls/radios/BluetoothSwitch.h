@@ -5,7 +5,7 @@
 // Called by the panel dialog:
 //   InitBluetooth                   start-up step "Bluetooth init" (after WAN init)
 //   OnBluetoothClicked(true/false)  BN_CLICKED of 1032 ("ON") / 1033 ("OFF")
-//   OnBluetoothReport               controller message "@BT(" (link::PanelActions)
+//   OnBluetoothReport               controller message "@BT(" (ctrl::PanelActions)
 //   SendBluetoothPower              state push, when it sends `bluetoothPower`
 #pragma once
 #include "panel/controls/ControlsHost.h"

@@ -25,7 +25,7 @@ void CameraSwitch::CloseCameraProgram() {
 void CameraSwitch::ApplyCameraPower() {
     const uint32_t power = ValueOf(host_.State().cameraPower);
     if (power == 0) CloseCameraProgram();
-    host_.SendCommand(link::CMD_CAMERA_POWER, static_cast<int>(power), 1);
+    host_.SendCommand(ctrl::CMD_CAMERA_POWER, static_cast<int>(power), 1);
 }
 
 void CameraSwitch::ArmCameraRestart() {
@@ -35,7 +35,7 @@ void CameraSwitch::ArmCameraRestart() {
 
 void CameraSwitch::OnCameraRestartTimer() {
     host_.StopTimer(kRestartTimerId);
-    if (ValueOf(host_.State().cameraPower) == 1) host_.SendCommand(link::CMD_CAMERA_POWER, 1, 1);
+    if (ValueOf(host_.State().cameraPower) == 1) host_.SendCommand(ctrl::CMD_CAMERA_POWER, 1, 1);
 }
 
 void CameraSwitch::OnCameraClicked(bool on) {

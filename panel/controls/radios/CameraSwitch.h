@@ -7,8 +7,8 @@
 //   OnCameraClicked(true/false) BN_CLICKED of 1036 ("ON") / 1037 ("OFF")
 //   OnCameraButton              BN_CLICKED of 1025; when it returns true the
 //                               dialog runs its OnOK (hides to the tray)
-//   OnCameraReport              controller message "@CM(" (link::PanelActions)
-//   ApplyCameraPower            state push (link::ProtocolHost)
+//   OnCameraReport              controller message "@CM(" (ctrl::PanelActions)
+//   ApplyCameraPower            state push (ctrl::ProtocolHost)
 //   ArmCameraRestart            state push (full), after CMD_CAMERA_POWER 0
 //   OnCameraRestartTimer        WM_TIMER 119 (the link's OnCameraRestartTimer
 //                               does the same step; wire one of them)

@@ -1,4 +1,4 @@
-// Switching the display off (hot key 37 "%", link::PanelActions::TurnDisplayOff).
+// Switching the display off (hot key 37 "%", ctrl::PanelActions::TurnDisplayOff).
 #pragma once
 #include <windows.h>
 

@@ -9,9 +9,9 @@
 //   OnLanClicked(true/false)  BN_CLICKED of 1034 ("ON") / 1035 ("OFF")
 //   ApplyLanPowerMode         CBN_SELENDOK of list 1030
 //   PollLanLink               WM_TIMER 116 (kLinkPollTimerId)
-//   ToggleLanPower            hot key 33 "!" (link::PanelActions)
-//   ToggleLanPowerMode        hot key 54 "6" (link::PanelActions)
-//   ApplyLanPower             full state push (link::ProtocolHost)
+//   ToggleLanPower            hot key 33 "!" (ctrl::PanelActions)
+//   ToggleLanPowerMode        hot key 54 "6" (ctrl::PanelActions)
+//   ApplyLanPower             full state push (ctrl::ProtocolHost)
 //   OnAdapterInterfaceEvent   WM_DEVICECHANGE, through HandleDeviceChange
 //                             (DeviceNotifications.h)
 #pragma once

@@ -40,14 +40,14 @@ void WanSwitch::OnWanClicked(bool on) {
     if (ResetRunning()) return;
     if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
     SetWanPower(on ? 1 : 0);
-    host_.SendCommand(link::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
+    host_.SendCommand(ctrl::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
     host_.SaveSettings();
 }
 
 void WanSwitch::ResetWan() {
     if (ResetRunning()) return;
     EnableControls(false);
-    host_.SendCommand(link::CMD_WAN_POWER, 0, kWanDigits);
+    host_.SendCommand(ctrl::CMD_WAN_POWER, 0, kWanDigits);
     SetWanPower(0);
     host_.SaveSettings();
     host_.StartTimer(kResetOffTimerId, kResetOffMs);
@@ -55,7 +55,7 @@ void WanSwitch::ResetWan() {
 
 void WanSwitch::OnWanResetOffTimer() {
     host_.StopTimer(kResetOffTimerId);
-    host_.SendCommand(link::CMD_WAN_POWER, 1, kWanDigits);
+    host_.SendCommand(ctrl::CMD_WAN_POWER, 1, kWanDigits);
     SetWanPower(1);
     host_.SaveSettings();
     host_.StartTimer(kResetOnTimerId, kResetSettleMs);
@@ -68,20 +68,20 @@ void WanSwitch::OnWanResetOnTimer() {
 
 void WanSwitch::OnWanReport(int value) {
     SetWanPower(static_cast<uint32_t>(value));
-    host_.SendCommand(link::CMD_WAN_POWER, static_cast<int>(ValueOf(host_.State().wanPower)),
+    host_.SendCommand(ctrl::CMD_WAN_POWER, static_cast<int>(ValueOf(host_.State().wanPower)),
                       kWanDigits);
     host_.SaveSettings();
     host_.ShowOsd(true, OsdWan);
 }
 
 void WanSwitch::OnWanRequest(bool on) {
-    host_.SendCommand(link::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
+    host_.SendCommand(ctrl::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
     SetWanPower(on ? 1 : 0);
     host_.SaveSettings();
 }
 
 void WanSwitch::OnWanPanelCommand(int value, int digits) {
-    host_.SendCommand(link::CMD_WAN_POWER, value, digits);
+    host_.SendCommand(ctrl::CMD_WAN_POWER, value, digits);
     SetWanPower(static_cast<uint32_t>(value));
     host_.SaveSettings();
 }

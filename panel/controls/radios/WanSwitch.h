@@ -9,7 +9,7 @@
 //   ResetWan                    BN_CLICKED of 1015 ("Reset")
 //   OnWanResetOffTimer          WM_TIMER 114 (kResetOffTimerId)
 //   OnWanResetOnTimer           WM_TIMER 115 (kResetOnTimerId)
-//   OnWanReport                 controller message "@PE(" (link::PanelActions)
+//   OnWanReport                 controller message "@PE(" (ctrl::PanelActions)
 //   OnWanRequest(true/false)    2024 WM_WAN_ON / 2026 WM_WAN_OFF (the dialog
 //                               sends the 2025/2027 answer afterwards)
 //   OnWanPanelCommand           0x408 WM_PANEL_COMMAND with CMD_WAN_POWER

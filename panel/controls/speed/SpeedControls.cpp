@@ -34,9 +34,9 @@ void SpeedControls::ApplySpeedMode() {
     state.speedMode = WithSetFlag(static_cast<uint32_t>(selected));
     host_.SetItemText(kSpeedTextId, "-");
     ShowFullSpeedBox();
-    host_.SendCommand(link::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
+    host_.SendCommand(ctrl::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
     host_.SaveSettings();
-    host_.NotifyAgingTool(AgingNotice(link::CMD_SPEED_MODE, ValueOf(state.speedMode)));
+    host_.NotifyAgingTool(AgingNotice(ctrl::CMD_SPEED_MODE, ValueOf(state.speedMode)));
 }
 
 void SpeedControls::OnSpeedModeReport(int mode) {
@@ -44,7 +44,7 @@ void SpeedControls::OnSpeedModeReport(int mode) {
     const HardwareState& state = host_.State();
     if (static_cast<uint32_t>(mode) == ValueOf(state.speedMode)) {
         host_.ShowOsd(true, OsdSpeedMode);
-        host_.SendCommand(link::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
+        host_.SendCommand(ctrl::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
         return;
     }
     host_.SelectListEntry(kSpeedModeListId, mode);
@@ -62,9 +62,9 @@ void SpeedControls::ToggleFullSpeed() {
         state.fullSpeed = WithSetFlag(kFullSpeedOn);
         host_.CheckItem(kFullSpeedBoxId, true);
     }
-    host_.SendCommand(link::CMD_FULL_SPEED, static_cast<int>(ValueOf(state.fullSpeed)), 1);
+    host_.SendCommand(ctrl::CMD_FULL_SPEED, static_cast<int>(ValueOf(state.fullSpeed)), 1);
     host_.SaveSettings();
-    host_.NotifyAgingTool(AgingNotice(link::CMD_FULL_SPEED, ValueOf(state.fullSpeed)));
+    host_.NotifyAgingTool(AgingNotice(ctrl::CMD_FULL_SPEED, ValueOf(state.fullSpeed)));
 }
 
 void SpeedControls::OnSpeedModeRequest(int value) {
@@ -79,11 +79,11 @@ void SpeedControls::OnFullSpeedRequest(int value, bool fromAgingTool) {
         if (value == 0) {
             state.fullSpeed = WithSetFlag(kFullSpeedOff);
             host_.CheckItem(kFullSpeedBoxId, false);
-            host_.SendCommand(link::CMD_FULL_SPEED, 0, 1);
+            host_.SendCommand(ctrl::CMD_FULL_SPEED, 0, 1);
         } else if (value == 4 || value == 6) {
             state.fullSpeed = WithSetFlag(kFullSpeedOn);
             host_.CheckItem(kFullSpeedBoxId, true);
-            host_.SendCommand(link::CMD_FULL_SPEED, value, 1);
+            host_.SendCommand(ctrl::CMD_FULL_SPEED, value, 1);
         }
     }
     host_.SaveSettings();

@@ -7,7 +7,7 @@
 //                            before the link starts (also sets text 1008)
 //   ApplySpeedMode           CBN_SELENDOK of list 1009
 //   ToggleFullSpeed          BN_CLICKED of check box 1090
-//   OnSpeedModeReport        controller message "@SM(" (link::PanelActions)
+//   OnSpeedModeReport        controller message "@SM(" (ctrl::PanelActions)
 //   OnSpeedModeRequest       0x408 WM_PANEL_COMMAND with CMD_SPEED_MODE
 //   OnFullSpeedRequest       0x408 WM_PANEL_COMMAND with CMD_FULL_SPEED
 //   EnsureAdaptiveThrottle   start-up, after check box 1056 is hidden

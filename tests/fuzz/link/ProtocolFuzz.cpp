@@ -21,7 +21,7 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-class FuzzHost : public link::ProtocolHost {
+class FuzzHost : public ctrl::ProtocolHost {
 public:
     CByteQueue queue;
     std::vector<Message> dispatched;
@@ -31,27 +31,27 @@ public:
     bool LinkRunning() const override { return true; }
     bool OpenLink(const char*) override { return true; }
     void WriteReport(const uint8_t* payload, int n) override {
-        Check(n >= 1 && n <= link::kReportPayload);
+        Check(n >= 1 && n <= ctrl::kReportPayload);
         sent.insert(sent.end(), payload, payload + n);
     }
     const char* ProductString() const override { return ""; }
     CByteQueue& LinkQueue() override { return queue; }
     void StartTimer(int id, unsigned) override {
-        if (id == link::kTimerTransmit) transmitTimer = true;
+        if (id == ctrl::kTimerTransmit) transmitTimer = true;
     }
     void StopTimer(int id) override {
-        if (id == link::kTimerTransmit) transmitTimer = false;
+        if (id == ctrl::kTimerTransmit) transmitTimer = false;
     }
-    bool TimerRunning(int id) const override { return id == link::kTimerTransmit && transmitTimer; }
+    bool TimerRunning(int id) const override { return id == ctrl::kTimerTransmit && transmitTimer; }
     void SetLinkLabel(const char*) override {}
     void EnableLinkLabel(bool) override {}
     void SetProductText(const char*) override {}
     void DispatchControllerEvent(int kind, int value) override {
-        Check(kind >= 0 && kind < link::kMessageKindCount);
-        Check(value >= 0 && value <= link::kMaxMessageValue);
+        Check(kind >= 0 && kind < ctrl::kMessageKindCount);
+        Check(value >= 0 && value <= ctrl::kMaxMessageValue);
         dispatched.emplace_back(kind, value);
     }
-    link::HardwareSnapshot PushState() const override { return {}; }
+    ctrl::HardwareSnapshot PushState() const override { return {}; }
     void ApplyCameraPower() override {}
     void ApplyLanPower() override {}
     void NotifyAgingTool(uint32_t) override {}
@@ -81,15 +81,15 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzHost host;
-    link::ControllerProtocol protocol(host);
-    link::FrameParser reference;
+    ctrl::ControllerProtocol protocol(host);
+    ctrl::FrameParser reference;
     std::vector<Message> expected;
     std::vector<uint8_t> queuedForSending;
 
     auto acceptChunk = [&](const uint8_t* p, int n) {
         // As the read thread: the chunk goes whole or not at all.
         if (!host.queue.PutAll(p, n)) return;
-        link::ControllerMessage m;
+        ctrl::ControllerMessage m;
         for (int i = 0; i < n; ++i)
             if (reference.Feed(p[i], m)) expected.emplace_back(m.kind, m.value);
     };
@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int value = 0;
             for (int i = 0; i < 4; ++i) value = static_cast<int>((static_cast<unsigned>(value) << 8) | script.Byte());
             const int digits = static_cast<int8_t>(script.Byte()) % 10;
-            const link::EncodedCommand e = link::EncodeCommand(command, value, digits);
-            Check(e.length >= 1 && e.length <= link::kMaxCommandBytes);
+            const ctrl::EncodedCommand e = ctrl::EncodeCommand(command, value, digits);
+            Check(e.length >= 1 && e.length <= ctrl::kMaxCommandBytes);
             const int before = protocol.transmitRing().Count();
             protocol.SendCommand(command, value, digits);
             const int after = protocol.transmitRing().Count();
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (host.transmitTimer) protocol.FlushTransmit();
             break;
         }
-        Check(protocol.receiveRing().Count() <= link::ByteRing::kCapacity);
+        Check(protocol.receiveRing().Count() <= ctrl::ByteRing::kCapacity);
         Check(host.queue.Count() <= CByteQueue::kCapacity);
     }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr DWORD kQuietFlushMs = 150;
 
 bool IsSyncRequest(const DecodedCommand& c) {
-    return c.code == 0xE0 && c.complete && c.argument == link::kSyncWord;
+    return c.code == 0xE0 && c.complete && c.argument == ctrl::kSyncWord;
 }
 
 }  // namespace
@@ -414,7 +414,7 @@ private:
                     continue;
                 }
                 const std::string text = options_.syncAnswer.empty()
-                                             ? std::string(link::kSyncWord)
+                                             ? std::string(ctrl::kSyncWord)
                                              : options_.syncAnswer;
                 for (Report& r : SplitIntoReports(text, options_.reportSize)) {
                     answer.push_back(std::move(r));

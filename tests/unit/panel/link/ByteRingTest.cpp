@@ -4,7 +4,7 @@
 
 namespace {
 
-using link::ByteRing;
+using ctrl::ByteRing;
 
 TEST(ByteRing, HoldsAtMost4095Bytes) {
     ByteRing r;

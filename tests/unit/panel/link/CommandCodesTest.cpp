@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace link;
+using namespace ctrl;
 
 struct EncodeCase {
     uint8_t command;

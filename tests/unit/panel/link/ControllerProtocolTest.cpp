@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace link;
+using namespace ctrl;
 using Bytes = std::vector<uint8_t>;
 
 // A panel that records what the protocol asks of it, in order.

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace link;
+using namespace ctrl;
 
 class RecordingActions : public PanelActions {
 public:

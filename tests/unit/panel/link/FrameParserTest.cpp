@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace link;
+using namespace ctrl;
 using Messages = std::vector<std::pair<int, int>>;
 
 Messages FeedAll(FrameParser& parser, const std::string& text) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace link;
+using namespace ctrl;
 
 struct PathCase {
     const char* path;

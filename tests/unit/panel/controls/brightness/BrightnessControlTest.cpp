@@ -120,7 +120,7 @@ TEST_F(BrightnessTest, MovingTheSliderSendsTheLevelAfter200Ms) {
     EXPECT_TRUE(host.sent.empty());
     Run(1);
     ASSERT_EQ(host.sent.size(), 1u);
-    EXPECT_EQ(host.sent[0], (SentCommand{link::CMD_BRIGHTNESS, 43, 2, 0}));
+    EXPECT_EQ(host.sent[0], (SentCommand{ctrl::CMD_BRIGHTNESS, 43, 2, 0}));
     EXPECT_EQ(host.state.brightnessLevel, WithSetFlag(43));
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(host.texts[kPercent], "50%");

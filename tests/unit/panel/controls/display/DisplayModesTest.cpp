@@ -75,7 +75,7 @@ TEST_F(DisplayModesTest, DisplayChangeSendsOnlyANewOrientationAlsoZero) {
     display.orientation = 1;
     modes.OnDisplayChange();
     ASSERT_EQ(host.sent.size(), 1u);
-    EXPECT_EQ(host.sent[0], (SentCommand{link::CMD_ORIENTATION, 3, 1, 0}));
+    EXPECT_EQ(host.sent[0], (SentCommand{ctrl::CMD_ORIENTATION, 3, 1, 0}));
     EXPECT_EQ(host.state.screenOrientation, 3u);
 
     modes.OnDisplayChange();  // unchanged
@@ -84,7 +84,7 @@ TEST_F(DisplayModesTest, DisplayChangeSendsOnlyANewOrientationAlsoZero) {
     display.orientation = 0;
     modes.OnDisplayChange();
     ASSERT_EQ(host.sent.size(), 2u);
-    EXPECT_EQ(host.sent[1], (SentCommand{link::CMD_ORIENTATION, 0, 1, 0}));
+    EXPECT_EQ(host.sent[1], (SentCommand{ctrl::CMD_ORIENTATION, 0, 1, 0}));
 
     display.queryFails = true;
     modes.OnDisplayChange();
