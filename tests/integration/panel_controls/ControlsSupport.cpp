@@ -358,6 +358,45 @@ LRESULT CALLBACK TitledWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProcA(wnd, msg, w, l);
 }
 
+// --- stand-ins ---
+
+AppDllOverride::AppDllOverride(const std::string& program, const std::string& dll)
+    : key_("Software\\Wine\\AppDefaults\\" + program + "\\DllOverrides"), dll_(dll) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    static const char kOrder[] = "native,builtin";
+    ok_ = RegSetValueExA(key, dll_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder) ==
+          ERROR_SUCCESS;
+    RegCloseKey(key);
+}
+
+AppDllOverride::~AppDllOverride() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key, dll_.c_str());
+    RegCloseKey(key);
+}
+
+bool AddBatchStandIns(const panel_test::PanelFolder& folder) {
+    bool ok = true;
+    for (const char* batch : {"ps.bat", "nps.bat"})
+        ok = panel_test::WriteText(folder.file(batch),
+                                   std::string("@echo ") + batch + "^|%*>>\"%~dp0started.log\"\r\n") && ok;
+    return ok;
+}
+
+bool AddAdapterStandIn(const panel_test::PanelFolder& folder, const std::string& address) {
+    const std::string dll = sim::TestBinDir() + "\\adapter\\iphlpapi.dll";
+    return CopyFileA(dll.c_str(), folder.file("iphlpapi.dll").c_str(), FALSE) &&
+           SetAdapterAddress(folder, address);
+}
+
+bool SetAdapterAddress(const panel_test::PanelFolder& folder, const std::string& address) {
+    return panel_test::WriteText(folder.file("adapter.txt"), address + "\r\n");
+}
+
 // --- device notices ---
 
 LRESULT SendDeviceInterfaceEvent(HWND panel, WPARAM event, const std::string& name) {

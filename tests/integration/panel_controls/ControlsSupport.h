@@ -208,6 +208,30 @@ private:
     std::vector<Received> received_;
 };
 
+// Wine's per-program DLL load order: `dll` is loaded "native,builtin" by
+// programs named `program` started while the object lives (Wine reads
+// HKCU\Software\Wine\AppDefaults\<program>\DllOverrides at their start).
+class AppDllOverride {
+public:
+    AppDllOverride(const std::string& program, const std::string& dll);
+    ~AppDllOverride();
+    AppDllOverride(const AppDllOverride&) = delete;
+    AppDllOverride& operator=(const AppDllOverride&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string key_, dll_;
+    bool ok_ = false;
+};
+
+// Recording stand-ins for "ps.bat" and "nps.bat" (they add "ps.bat|" or
+// "nps.bat|" to "started.log"), and the stand-in adapter list whose wireless
+// adapter has the address in "adapter.txt" (loaded by a panel started while
+// an AppDllOverride("TavWin.exe", "iphlpapi") lives).
+bool AddBatchStandIns(const panel_test::PanelFolder& folder);
+bool AddAdapterStandIn(const panel_test::PanelFolder& folder, const std::string& address);
+bool SetAdapterAddress(const panel_test::PanelFolder& folder, const std::string& address);
+
 // A device-interface arrival (DBT_DEVICEARRIVAL) or removal-complete
 // (DBT_DEVICEREMOVECOMPLETE) notice with this interface name, sent to the
 // panel as the system sends it. Returns what the panel answered.

@@ -193,6 +193,41 @@ TEST_F(PanelSwitches, LanPowerModeListLooksAtTheAdapterAtOnce) {
     EXPECT_EQ(CommandsAfter(100), Sent{});
 }
 
+// Once the enabled adapter has an address the batch file of the power mode
+// runs, once; without one the poll looks again every 10 s. The adapter
+// list comes from a stand-in whose wireless adapter has the address in
+// "adapter.txt".
+TEST_F(PanelSwitches, LinkPollRunsThePowerModeBatchFileOnceTheAdapterHasAnAddress) {
+    ASSERT_TRUE(AddBatchStandIns(folder));
+    ASSERT_TRUE(AddAdapterStandIn(folder, "0.0.0.0"));
+    AppDllOverride adapterList("TavWin.exe", "iphlpapi");
+    ASSERT_TRUE(adapterList.ok());
+    ASSERT_TRUE(StartSynchronised());
+
+    ChooseListEntry(kLanModeList, 1);
+    EXPECT_EQ(Text(kLinkPollText), "1") << "looked at once, no address yet";
+    ASSERT_TRUE(SetAdapterAddress(folder, "192.168.1.5"));
+    const DWORD addressed = GetTickCount();
+    EXPECT_TRUE(WaitForStarted("nps.bat|", 1, 13000)) << "the next poll, within 10 s";
+    const DWORD waited = GetTickCount() - addressed;
+    std::printf("batch file %lu ms after the address came\n", waited);
+    EXPECT_EQ(Text(kLinkPollText), "N");
+
+    // Back to "Power Save": looked at at once, the other batch file.
+    ChooseListEntry(kLanModeList, 0);
+    EXPECT_TRUE(WaitForStarted("ps.bat|", 1));
+    EXPECT_EQ(Text(kLinkPollText), "P");
+
+    // LAN off: a new mode looks at nothing.
+    ASSERT_TRUE(Key(33));
+    ASSERT_TRUE(WaitForStarted(kDevconDisable, 1));
+    ChooseListEntry(kLanModeList, 1);
+    harness::PumpMessages(12000);  // longer than a poll period: no re-arm either
+    EXPECT_EQ(Started("nps.bat|"), 1);
+    EXPECT_EQ(Started("ps.bat|"), 1);
+    EXPECT_EQ(Word(kLanModeWord), kSet | 1);
+}
+
 // "Reset": off at once, on again 2 s later, the WAN controls held for 20 s
 // more; a click meanwhile changes nothing.
 TEST_F(PanelSwitches, WanResetCyclesThePowerAndHoldsTheControls) {
