@@ -31,8 +31,18 @@ timeout $((idle + 120)) wine "$bench" idle "$idle" >"$out" 2>&1 &
 runner=$!
 for _ in $(seq 1 600); do grep -q READY "$out" && break; sleep 0.1; done
 grep -q READY "$out" || { echo "bench: the idle run did not start"; cat "$out"; exit 1; }
-panel=$(pgrep -f 'TavWin\.exe' | head -n1)
-minimal=$(pgrep -f 'MinimalDialog\.exe' | head -n1)
+# The Windows process is the matching Linux process that holds the memory
+# (wine's launcher processes match the name too).
+biggest() {
+  local best= size=0 pid rss
+  for pid in $(pgrep -f "$1"); do
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+    if [ "${rss:-0}" -gt "$size" ]; then best=$pid; size=$rss; fi
+  done
+  echo "$best"
+}
+panel=$(biggest 'TavWin\.exe')
+minimal=$(biggest 'MinimalDialog\.exe')
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hwm() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 p0=$(ticks "$panel"); m0=$(ticks "$minimal")
