@@ -1,10 +1,13 @@
 // PanelSoak [SECONDS]: runs the real TavWin against the simulated controller
 // for SECONDS (default 600) and checks that it stays well:
-//  - random controller reports and hot keys at the rate the link carries:
-//    inbound as fast as the panel parses, with the messages the panel echoes
-//    kept within the 200 B/s outbound link (so that nothing is dropped for
-//    lack of room); keys that start programs at most one per two seconds,
-//    and every program they start is a recording stand-in in the soak folder;
+//  - random controller reports and hot keys as fast as the panel takes them:
+//    a WAN report with a value of its own follows 100 ms after the echo of
+//    the last one; while an echo is more than 250 ms late no other report is
+//    sent (flow control: the inbound rate is what the panel sustains with its
+//    timers on time, up to a ceiling); the reports the panel echoes are kept within
+//    the 200 B/s outbound link, so nothing is dropped for lack of room; keys
+//    that start programs at most one per two seconds, and every program they
+//    start is a recording stand-in in the soak folder;
 //  - a suspend/resume broadcast cycle every few seconds (query or not,
 //    critical, user or automatic resume, sometimes an automatic resume
 //    followed by the user's);
@@ -39,11 +42,15 @@ namespace {
 
 constexpr double kCyclePeriodMs = 4000;          // one suspend/resume cycle
 constexpr double kProgramKeyGapMs = 2000;        // keys that start programs
-// About 190 messages a second, twenty per parse run. The panel keeps its
-// timers on time up to about 2000 B/s here; beyond that its UI thread is
-// saturated and the timers starve (the pushes come late).
-constexpr double kDefaultInboundBytesPerSecond = 1500;
-constexpr double kEchoBytesPerSecond = 120;      // of the outbound 200 B/s
+// Ceiling of the inbound rate (about 500 messages a second); flow control
+// keeps it to what the panel takes.
+constexpr double kDefaultInboundBytesPerSecond = 4000;
+constexpr double kProbeEveryMs = 100;
+constexpr double kMaxEchoLagMs = 250;      // no traffic while the probe is later
+constexpr double kProbeLostMs = 5000;      // a probe cut by a dropped chunk
+constexpr double kPushLateMs = 10000;      // a push later than this is a failure
+constexpr double kPushMissingMs = 60000;   // ... and one this late is missing
+constexpr double kEchoBytesPerSecond = 80;       // of the outbound 200 B/s (probes: 30)
 constexpr double kSampleEveryMs = 5000;
 constexpr DWORD kAnswerLimitMs = 5000;
 constexpr UINT kAgingNotice = 0x409;
@@ -97,6 +104,17 @@ std::vector<std::string> ShortPush(const PushValues& v) {
     return std::vector<std::string>(std::begin(line), std::end(line));
 }
 
+// The command stream decoded from its bytes alone. (The simulator's own
+// decoding also closes a command after 150 ms without its next byte; a busy
+// panel may leave such a pause inside a command, which a check of what was
+// sent must not count.)
+std::vector<sim::DecodedCommand> DecodeBytes(const std::vector<uint8_t>& bytes) {
+    sim::CommandDecoder decoder;
+    std::vector<sim::DecodedCommand> out;
+    decoder.Feed(bytes.data(), bytes.size(), 0.0, out);
+    return out;
+}
+
 // A push is seven complete commands in this order, nothing between them.
 bool PushShape(const std::vector<sim::DecodedCommand>& c, size_t at) {
     static const uint8_t order[] = {0xE9, 0xE1, 0xE4, 0xE5, 0xE6, 0xE8, 0xE7};
@@ -142,10 +160,10 @@ private:
             return {Text("@LB(", level), 0, false};
         }
         if (roll < 62) {  // hot keys without a program
-            static const int keys[] = {37, 40, 41, 42, 49, 54, 66, 66, 2, 57, 200, 65};
+            static const int keys[] = {37, 40, 41, 42, 49, 54, 66, 2, 57, 200, 65, 0};
             return {Text("@SK(", keys[Below(12)]), 0, false};
         }
-        if (roll < 68) return {Text("@PE(", Below(8) == 0 ? Below(300) : Below(2)), 3, false};
+        if (roll < 68) return {Text("@SK(", 66), 0, false};  // WAN reports are the probes
         if (roll < 76) {
             const int mode = Below(6) == 0 ? 2 : Below(2);
             return {Text("@SM(", mode), mode < 2 ? 2 : 0, false};
@@ -154,7 +172,7 @@ private:
         if (roll < 86) return {Text("@CM(", Below(8) == 0 ? Below(5) : Below(2)), 2, false};
         if (roll < 93) {  // malformed or foreign
             static const char* junk[] = {"xx)", "@ZZ(5)", "@SK()", "@LB(99999999999)", "@SK(4x)",
-                                         "@XH(1)", "@TC(0)", "@SK(@TC(1)", "))((", "@LB(1"};
+                                         "@XH(1)", "@TC(0)", "@SK(@TC(1)", "))((", "@SK(3x)"};
             return {junk[Below(10)], 0, false};
         }
         // Keys that start programs (devcon for key 33), the calibration request.
@@ -399,9 +417,9 @@ struct SoakFolder {
 
 // --- the run ---
 
-int Run(int seconds, double kInboundBytesPerSecond) {
-    std::printf("soak: %d s, suspend/resume every %.0f s, inbound %.0f B/s, echoes within %.0f B/s\n",
-                seconds, kCyclePeriodMs / 1000, kInboundBytesPerSecond, kEchoBytesPerSecond);
+int Run(int seconds, double inboundCeiling) {
+    std::printf("soak: %d s, suspend/resume every %.0f s, inbound up to %.0f B/s, echoes within %.0f B/s\n",
+                seconds, kCyclePeriodMs / 1000, inboundCeiling, kEchoBytesPerSecond);
     std::fflush(stdout);
     Failures failures;
     sim::SimulatedController controller;
@@ -434,15 +452,39 @@ int Run(int seconds, double kInboundBytesPerSecond) {
     const double start = NowMs();
     auto elapsed = [&] { return (NowMs() - start) / 1000.0; };
 
+    // The controller's records are forgotten at every suspend so that each
+    // look at them stays small; totals are kept here.
+    std::vector<sim::DecodedCommand> commands;
+    size_t scanned = 0;
+    long commandsTotal = 0, reportsTotal = 0;
+    auto refresh = [&] { commands = controller.Commands(); };
+    long pausedInside = 0;
+    auto forget = [&] {
+        refresh();
+        commandsTotal += static_cast<long>(commands.size());
+        for (const sim::DecodedCommand& c : commands) pausedInside += c.complete ? 0 : 1;
+        reportsTotal += static_cast<long>(controller.Reports().size());
+        controller.ClearRecords();
+        commands.clear();
+        scanned = 0;
+    };
+
     enum class Phase { Running, Suspended, AwaitingPushes } phase = Phase::Running;
-    double nextCycle = start + kCyclePeriodMs, resumeAt = 0, pushDeadline = 0;
+    double nextCycle = start + kCyclePeriodMs, resumeAt = 0;
     size_t resumeFrom = 0;
-    double resumedAt = 0, resumedAtSim = 0, slowestShortMs = 0, slowestFullMs = 0;
+    double resumedAt = 0, shortDoneMs = -1, slowestShortMs = 0, slowestFullMs = 0;
     int resumeEvent = 0;
     std::vector<std::string> expectedShort;
 
+    // The probe: one WAN report with a value of its own in flight at a time.
+    int probeValue = 1;
+    bool probePending = false, probeSpansSuspend = false;
+    double probeSentAt = 0, probeSentAtSim = 0, nextProbe = start, pausedMs = 0;
+    std::vector<double> echoDelays;
+    long probesLost = 0;
+
     double lastTick = NowMs(), inboundBudget = 0, echoTokens = 0, lastProgram = 0;
-    double nextAnswer = 0, nextSettings = 0, nextSample = start, nextBoxCheck = 0;
+    double nextAnswer = 0, nextSettings = 0, nextSample = start, nextBoxCheck = 0, nextScan = 0;
     long messages = 0, inboundBytes = 0, programKeys = 0, cycles = 0, pushesChecked = 0;
     long settingsReads = 0, answers = 0;
     double worstAnswerMs = 0;
@@ -464,8 +506,40 @@ int Run(int seconds, double kInboundBytesPerSecond) {
         const double dt = now - lastTick;
         lastTick = now;
 
+        // The probe's echo tells how far behind the panel is.
+        if (now >= nextScan) {
+            nextScan = now + 20;
+            refresh();
+            for (; scanned < commands.size(); ++scanned) {
+                const sim::DecodedCommand& c = commands[scanned];
+                if (probePending && c.code == 0xE4 && c.Value() == probeValue) {
+                    if (!probeSpansSuspend) echoDelays.push_back(c.ms - probeSentAtSim);
+                    probePending = false;
+                    nextProbe = now + kProbeEveryMs;
+                }
+            }
+        }
+        if (probePending && phase != Phase::Suspended && now - probeSentAt > kProbeLostMs) {
+            // Its bytes were dropped (the panel's queue was full) or its frame
+            // was cut: send another.
+            probePending = false;
+            if (!probeSpansSuspend) ++probesLost;
+        }
+        if (!probePending && now >= nextProbe && phase != Phase::Suspended) {
+            probeValue = probeValue % 254 + 2;  // 2..255: never a value a push sends
+            probeSentAtSim = controller.ElapsedMs();
+            if (controller.SendText("@PE(" + std::to_string(probeValue) + ")")) {
+                probePending = true;
+                probeSpansSuspend = false;
+                probeSentAt = now;
+                ++messages;
+            }
+        }
+        const bool lagging = probePending && phase != Phase::Suspended && now - probeSentAt > kMaxEchoLagMs;
+        if (lagging) pausedMs += dt;
+
         // Traffic: inbound budget, echo tokens, one program start per gap.
-        inboundBudget = std::min(inboundBudget + dt * kInboundBytesPerSecond / 1000.0, 400.0);
+        inboundBudget = lagging ? 0 : std::min(inboundBudget + dt * inboundCeiling / 1000.0, 400.0);
         echoTokens = std::min(echoTokens + dt * kEchoBytesPerSecond / 1000.0, 24.0);
         std::string batch;
         while (inboundBudget >= 8) {
@@ -530,6 +604,8 @@ int Run(int seconds, double kInboundBytesPerSecond) {
         // The suspend/resume cycle.
         if (phase == Phase::Running && now >= nextCycle && NowMs() - start < seconds * 1000.0) {
             ++cycles;
+            forget();
+            if (probePending) probeSpansSuspend = true;
             if (random() % 3 == 0) power(0);  // PBT_APMQUERYSUSPEND first
             power(4);                         // PBT_APMSUSPEND: saves
             resumeAt = now + 200 + random() % 600;
@@ -539,52 +615,62 @@ int Run(int seconds, double kInboundBytesPerSecond) {
             // that came while the panel waited inside a parse run, for the
             // aging tool's answer, lets that run finish: read the file now.)
             expectedShort = ShortPush(ValuesFrom(panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"))));
-            resumeFrom = controller.Commands().size();
+            resumeFrom = DecodeBytes(controller.ReceivedBytes()).size();
             resumedAt = NowMs();
-            resumedAtSim = controller.ElapsedMs();
+            shortDoneMs = -1;
             static const WPARAM resumes[] = {6, 7, 18, 18};
             const WPARAM event = resumes[random() % 4];
             resumeEvent = static_cast<int>(event);
             power(event);
             if (event == 18 && random() % 2 == 0) power(7);  // acted on once only
-            pushDeadline = resumedAt + 10000;
             phase = Phase::AwaitingPushes;
-        } else if (phase == Phase::AwaitingPushes && now >= pushDeadline - 9800) {
-            const std::vector<sim::DecodedCommand> c = controller.Commands();
+        } else if (phase == Phase::AwaitingPushes && now >= resumedAt + 200 && now < nextScan) {
+            const std::vector<sim::DecodedCommand> commands = DecodeBytes(controller.ReceivedBytes());
             std::vector<size_t> at;
-            for (size_t i = resumeFrom; i < c.size(); ++i)
-                if (c[i].code == 0xE9) at.push_back(i);
-            const bool complete = at.size() >= 2 && at[1] + 7 <= c.size();
-            if (complete || NowMs() > pushDeadline) {
-                if (!complete) {
-                    std::vector<std::string> tail;
-                    for (size_t i = resumeFrom; i < c.size() && tail.size() < 12; ++i) tail.push_back(c[i].Text());
-                    failures.Add("pushes after resume " + std::to_string(cycles) + " (event " +
-                                     std::to_string(resumeEvent) + ") incomplete: " +
-                                     std::to_string(at.size()) + " begun; then " + Join(tail, 0, 12),
+            for (size_t i = resumeFrom; i < commands.size(); ++i)
+                if (commands[i].code == 0xE9) at.push_back(i);
+            const bool complete = at.size() >= 2 && at[1] + 7 <= commands.size();
+            // When the looks (every 20 ms) found each push whole.
+            if (shortDoneMs < 0 && !at.empty() && at[0] + 7 <= commands.size()) shortDoneMs = NowMs() - resumedAt;
+            if (complete) {
+                const double fullMs = NowMs() - resumedAt;
+                const double shortMs = shortDoneMs;
+                std::vector<std::string> shortPush;
+                for (size_t i = 0; i < 7; ++i) shortPush.push_back(commands[at[0] + i].Text());
+                if (!PushShape(commands, at[0]) || shortPush != expectedShort)
+                    failures.Add("short push " + std::to_string(cycles) + ": " + Join(shortPush, 0, 7) +
+                                     "; expected " + Join(expectedShort, 0, 7),
                                  elapsed());
-                } else {
-                    std::vector<std::string> shortPush;
-                    for (size_t i = 0; i < 7; ++i) shortPush.push_back(c[at[0] + i].Text());
-                    if (!PushShape(c, at[0]) || shortPush != expectedShort)
-                        failures.Add("short push " + std::to_string(cycles) + ": " + Join(shortPush, 0, 7) +
-                                         "; expected " + Join(expectedShort, 0, 7),
-                                     elapsed());
-                    if (!PushShape(c, at[1]))
-                        failures.Add("full push " + std::to_string(cycles) + " broken: " +
-                                         c[at[1]].Text() + " ...",
-                                     elapsed());
-                    if (at.size() > 2)
-                        failures.Add("more than two pushes after resume " + std::to_string(cycles), elapsed());
-                    pushesChecked += 2;
-                    slowestShortMs = std::max(slowestShortMs, c[at[0] + 6].ms - resumedAtSim);
-                    slowestFullMs = std::max(slowestFullMs, c[at[1] + 6].ms - resumedAtSim);
-                }
+                if (!PushShape(commands, at[1]))
+                    failures.Add("full push " + std::to_string(cycles) + " broken: " +
+                                     commands[at[1]].Text() + " ...",
+                                 elapsed());
+                if (at.size() > 2)
+                    failures.Add("more than two pushes after resume " + std::to_string(cycles), elapsed());
+                if (fullMs > kPushLateMs)
+                    failures.Add("pushes after resume " + std::to_string(cycles) + " (event " +
+                                     std::to_string(resumeEvent) + ") done only " +
+                                     std::to_string(static_cast<int>(fullMs)) + " ms later",
+                                 elapsed());
+                pushesChecked += 2;
+                slowestShortMs = std::max(slowestShortMs, shortMs);
+                slowestFullMs = std::max(slowestFullMs, fullMs);
+            } else if (NowMs() - resumedAt > kPushMissingMs) {
+                std::vector<std::string> tail;
+                for (size_t i = resumeFrom; i < commands.size() && tail.size() < 12; ++i)
+                    tail.push_back(commands[i].Text());
+                failures.Add("pushes after resume " + std::to_string(cycles) + " (event " +
+                                 std::to_string(resumeEvent) + ") missing: " + std::to_string(at.size()) +
+                                 " begun; then " + Join(tail, 0, 12),
+                             elapsed());
+            }
+            if (complete || NowMs() - resumedAt > kPushMissingMs) {
                 phase = Phase::Running;
                 nextCycle = std::max(nextCycle + kCyclePeriodMs, NowMs() + 500);
             }
         }
     }
+    forget();
     const double ranSeconds = elapsed();
 
     // The aging tool hears of every full push: the start-up one and one per
@@ -601,12 +687,20 @@ int Run(int seconds, double kInboundBytesPerSecond) {
     const Series rss = Summarise(samples, [](const Sample& s) { return s.rssMb; });
     const Series ws = Summarise(samples, [](const Sample& s) { return s.workingSetMb; });
     const std::vector<std::string> started = soak.folder.Started();
-    const std::vector<sim::OutputReport> reports = controller.Reports();
 
     std::printf("\n== soak figures (%.0f s)\n", ranSeconds);
-    std::printf("%-34s %ld messages, %ld bytes (%.0f B/s), %ld program keys\n", "inbound", messages,
-                inboundBytes, inboundBytes / ranSeconds, programKeys);
-    std::printf("%-34s %zu reports, %zu commands\n", "outbound", reports.size(), controller.Commands().size());
+    std::printf("%-34s %ld messages, %ld bytes (%.0f B/s), %ld program keys, paused %.0f%% of the time\n",
+                "inbound", messages, inboundBytes, inboundBytes / ranSeconds, programKeys,
+                100.0 * pausedMs / (ranSeconds * 1000.0));
+    std::printf("%-34s %ld reports, %ld commands, %ld with a pause over 150 ms inside\n", "outbound",
+                reportsTotal, commandsTotal, pausedInside);
+    if (!echoDelays.empty()) {
+        std::sort(echoDelays.begin(), echoDelays.end());
+        std::printf("%-34s n=%zu median %.0f ms, p99 %.0f ms, max %.0f ms, %ld lost\n",
+                    "report -> echo (WAN probe)", echoDelays.size(), echoDelays[echoDelays.size() / 2],
+                    echoDelays[std::min(echoDelays.size() - 1, echoDelays.size() * 99 / 100)],
+                    echoDelays.back(), probesLost);
+    }
     std::printf("%-34s %ld cycles, %ld pushes checked, %d full-push notices\n", "suspend/resume", cycles,
                 pushesChecked, fullPushNotices);
     std::printf("%-34s short push done %.0f ms, full push done %.0f ms after the resume (slowest)\n",
