@@ -290,6 +290,7 @@ bool PressMessageBoxButton(HWND box, int buttonId, DWORD ms) {
 bool WaitForQuitPosted(HWND wnd, DWORD ms) {
     const DWORD start = GetTickCount();
     do {
+        if (harness::TakeQuitPostedTo(wnd)) return true;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
             if (msg.hwnd == wnd) return true;

@@ -244,11 +244,31 @@ LRESULT CALLBACK RecordingWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProcA(wnd, msg, w, l);
 }
 
+static std::vector<HWND>& QuitsTaken() {
+    static std::vector<HWND> quits;
+    return quits;
+}
+
+bool TakeQuitPostedTo(HWND wnd) {
+    std::vector<HWND>& quits = QuitsTaken();
+    for (auto it = quits.begin(); it != quits.end(); ++it) {
+        if (*it == wnd) {
+            quits.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PumpMessages(DWORD ms) {
     const DWORD start = GetTickCount();
     do {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                QuitsTaken().push_back(msg.hwnd);
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }

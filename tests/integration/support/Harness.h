@@ -106,7 +106,11 @@ private:
     LRESULT answer_ = 0;
 };
 
-// Dispatches the calling thread's pending messages for up to `ms`.
+// Dispatches the calling thread's pending messages for up to `ms`. A
+// WM_QUIT posted to one of the thread's windows is kept aside for
+// TakeQuitPostedTo instead of being lost.
 void PumpMessages(DWORD ms);
+// True (once) when PumpMessages took a WM_QUIT posted to `wnd` off the queue.
+bool TakeQuitPostedTo(HWND wnd);
 
 }  // namespace harness
