@@ -31,11 +31,13 @@ timeout $((idle + 120)) wine "$bench" idle "$idle" >"$out" 2>&1 &
 runner=$!
 for _ in $(seq 1 600); do grep -q READY "$out" && break; sleep 0.1; done
 grep -q READY "$out" || { echo "bench: the idle run did not start"; cat "$out"; exit 1; }
-# The Windows process is the matching Linux process that holds the memory
-# (wine's launcher processes match the name too).
+# The Windows process is the matching Linux process of this session's
+# prefix that holds the memory (wine's launcher processes match the name
+# too, and other sessions may run the same programs).
 biggest() {
   local best= size=0 pid rss
   for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     if [ "${rss:-0}" -gt "$size" ]; then best=$pid; size=$rss; fi
   done
