@@ -31,20 +31,24 @@ timeout $((idle + 120)) wine "$bench" idle "$idle" >"$out" 2>&1 &
 runner=$!
 for _ in $(seq 1 600); do grep -q READY "$out" && break; sleep 0.1; done
 grep -q READY "$out" || { echo "bench: the idle run did not start"; cat "$out"; exit 1; }
-# The Windows process is the matching Linux process of this session's
-# prefix that holds the memory (wine's launcher processes match the name
-# too, and other sessions may run the same programs).
+# The Windows process is the Linux process whose command line holds the
+# program's private folder and that holds the memory (wine's launcher
+# processes match too).
 biggest() {
   local best= size=0 pid rss
   for pid in $(pgrep -f "$1"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$2" || continue
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     if [ "${rss:-0}" -gt "$size" ]; then best=$pid; size=$rss; fi
   done
   echo "$best"
 }
-panel=$(biggest 'TavWin\.exe')
-minimal=$(biggest 'MinimalDialog\.exe')
+folder() { tr -d '\r' <"$out" | awk -v k="$1" '$1 == k {print $2}'; }
+panel=$(biggest 'TavWin\.exe' "$(folder panel-folder)")
+minimal=$(biggest 'MinimalDialog\.exe' "$(folder minimal-folder)")
+if [ -z "$panel" ] || [ -z "$minimal" ]; then
+  echo "bench: cannot find the processes"; cat "$out"; exit 1
+fi
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hwm() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 p0=$(ticks "$panel"); m0=$(ticks "$minimal")

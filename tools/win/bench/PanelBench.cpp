@@ -228,7 +228,11 @@ int RunIdle(int seconds) {
     }
     Session s;
     if (!s.Start()) return 1;
-    std::printf("panel %lu minimal %lu\nREADY\n", s.panel.pid(), minimal.pid());
+    // The folders name the processes for the Linux side (their command
+    // lines hold the full path).
+    auto leaf = [](const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); };
+    std::printf("panel-folder %s\nminimal-folder %s\nREADY\n", leaf(s.folder.dir().path()).c_str(),
+                leaf(minimalDir.path()).c_str());
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(seconds) * 1000);
     std::printf("DONE\n");
