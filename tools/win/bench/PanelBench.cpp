@@ -237,6 +237,7 @@ int RunIdle(int seconds) {
     Sleep(static_cast<DWORD>(seconds) * 1000);
     std::printf("DONE\n");
     std::fflush(stdout);
+    Sleep(5000);  // the measuring side reads the processes' figures now
     return 0;
 }
 
