@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include "common/SuiteWindows.h"
-#include "framework/Application.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
 #include "panel/controls/radios/DisplayPower.h"
 #include "panel/controls/speed/WinPowerSchemes.h"
