@@ -102,6 +102,14 @@ TEST_F(HotKeys, VolumeAndMuteKeysShowTheVolumeDisplay) {
     harness::Screenshot(FindOsd(), "panel_osd_volume");
     EXPECT_EQ(CommandsAfter(300), Sent{});
     EXPECT_FALSE(SavedSinceMark());
+
+    // A mixer notice that is not for the panel's mixer opens nothing.
+    ASSERT_TRUE(WaitForOsdHidden());
+    DWORD_PTR result = 1;
+    EXPECT_TRUE(SendMessageTimeoutA(wnd(), 0x3D1, 0x1234, 7, SMTO_ABORTIFHUNG, 3000, &result));
+    EXPECT_EQ(result, 0u);
+    harness::PumpMessages(300);
+    EXPECT_FALSE(ReadOsd().visible);
 }
 
 // Key 37 asks the system to switch the display off through the panel's own

@@ -47,6 +47,15 @@ TEST_F(PanelSwitches, SliderSendsTheLevelOnceItSettles) {
     EXPECT_EQ(Text(kSliderText), "50%");
     EXPECT_EQ(CommandsAfter(600), (Sent{"E1 brightness 2B"}));
     EXPECT_FALSE(ReadOsd().visible) << "no display for the slider";
+
+    // Timer messages of timers that do not run (anyone can post them) do
+    // nothing: not the slider's, not the WAN cycle's, nor the others.
+    ClearCommands();
+    ASSERT_TRUE(MarkSettings());
+    for (WPARAM id : {107, 113, 114, 115, 116, 119, 120, 999}) PostMessageA(wnd(), WM_TIMER, id, 0);
+    EXPECT_EQ(CommandsAfter(600), Sent{});
+    EXPECT_FALSE(SavedSinceMark());
+    EXPECT_TRUE(Enabled(kWanReset));
 }
 
 // Dragging: the slider moves every 20 ms for three seconds; at most one
