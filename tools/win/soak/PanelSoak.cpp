@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -707,7 +708,11 @@ int Run(int seconds, double inboundCeiling) {
                 "push delays", slowestShortMs, slowestFullMs);
     std::printf("%-34s %ld answered, slowest %.0f ms\n", "WM_NULL", answers, worstAnswerMs);
     std::printf("%-34s %ld reads\n", "TavWin.dat", settingsReads);
-    std::printf("%-34s %zu stand-in starts\n", "programs started", started.size());
+    std::map<std::string, int> byProgram;
+    for (const std::string& line : started) ++byProgram[line.substr(0, line.find('|'))];
+    std::string programs;
+    for (const auto& p : byProgram) programs += " " + p.first + " " + std::to_string(p.second);
+    std::printf("%-34s %zu stand-in starts:%s\n", "programs started", started.size(), programs.c_str());
     if (handles.any)
         std::printf("%-34s first third %.0f, last third %.0f, range %.0f..%.0f\n", "handle count",
                     handles.first, handles.last, handles.low, handles.high);
