@@ -301,18 +301,18 @@ std::string Join(const std::vector<std::string>& v, size_t from, size_t n) {
 
 // --- the soak folder ---
 
-// A registry key's default value for the life of the object; what was there
-// before (or nothing) comes back afterwards.
-class RegistryDefault {
+// A registry value (name nullptr: the key's default value) for the life of
+// the object; what was there before (or nothing) comes back afterwards.
+class RegistryValue {
 public:
-    RegistryDefault(HKEY root, std::string subkey, const std::string& value)
-        : root_(root), subkey_(std::move(subkey)) {
+    RegistryValue(HKEY root, std::string subkey, const char* name, const std::string& value)
+        : root_(root), subkey_(std::move(subkey)), name_(name ? name : ""), named_(name != nullptr) {
         HKEY key = nullptr;
         if (RegOpenKeyExA(root_, subkey_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
             existed_ = true;
             char old[1024] = {};
             DWORD size = sizeof old - 1, type = 0;
-            if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
+            if (RegQueryValueExA(key, valueName(), nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
                     ERROR_SUCCESS &&
                 type == REG_SZ) {
                 hadValue_ = true;
@@ -323,11 +323,11 @@ public:
         if (RegCreateKeyExA(root_, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
             ERROR_SUCCESS)
             return;
-        ok_ = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        ok_ = RegSetValueExA(key, valueName(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                              static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
         RegCloseKey(key);
     }
-    ~RegistryDefault() {
+    ~RegistryValue() {
         if (!existed_) {
             RegDeleteKeyA(root_, subkey_.c_str());
             return;
@@ -335,51 +335,32 @@ public:
         HKEY key = nullptr;
         if (RegOpenKeyExA(root_, subkey_.c_str(), 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
         if (hadValue_)
-            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+            RegSetValueExA(key, valueName(), 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
                            static_cast<DWORD>(old_.size() + 1));
         else
-            RegDeleteValueA(key, nullptr);
+            RegDeleteValueA(key, valueName());
         RegCloseKey(key);
     }
-    RegistryDefault(const RegistryDefault&) = delete;
-    RegistryDefault& operator=(const RegistryDefault&) = delete;
+    RegistryValue(const RegistryValue&) = delete;
+    RegistryValue& operator=(const RegistryValue&) = delete;
     bool ok() const { return ok_; }
 
 private:
+    const char* valueName() const { return named_ ? name_.c_str() : nullptr; }
     HKEY root_;
-    std::string subkey_;
-    bool existed_ = false, hadValue_ = false, ok_ = false;
-    std::string old_;
-};
-
-// Adds "; more" to an environment variable of this process (the panel
-// inherits it) for the life of the object.
-class EnvironmentAppend {
-public:
-    EnvironmentAppend(const char* name, const std::string& more) : name_(name) {
-        char buffer[4096] = {};
-        const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
-        had_ = n > 0 && n < sizeof buffer;
-        if (had_) old_ = buffer;
-        SetEnvironmentVariableA(name, (had_ ? old_ + ";" + more : more).c_str());
-    }
-    ~EnvironmentAppend() { SetEnvironmentVariableA(name_.c_str(), had_ ? old_.c_str() : nullptr); }
-    EnvironmentAppend(const EnvironmentAppend&) = delete;
-    EnvironmentAppend& operator=(const EnvironmentAppend&) = delete;
-
-private:
-    std::string name_;
-    bool had_ = false;
+    std::string subkey_, name_;
+    bool named_, existed_ = false, hadValue_ = false, ok_ = false;
     std::string old_;
 };
 
 // Stand-ins for everything a key can start; the consoles open with the
 // stand-in "mmc.exe", the browser through its App Paths entry, explorer
-// from the folder (Wine's own would win otherwise).
+// from the folder. Wine runs its own explorer and browser in place of any
+// program of those names unless told to prefer the native ones: for the
+// run it is told so.
 struct SoakFolder {
     panel_test::PanelFolder folder;
-    std::vector<std::unique_ptr<RegistryDefault>> registry;
-    std::unique_ptr<EnvironmentAppend> nativeExplorer;
+    std::vector<std::unique_ptr<RegistryValue>> registry;
 
     SoakFolder() {
         const std::string recorder = sim::TestBinDir() + "\\ProgramRecorder.exe";
@@ -393,16 +374,16 @@ struct SoakFolder {
         panel_test::WriteText(folder.file("TavFn.dat"),
                               "user1.exe\r\nuser1.exe\r\nuser1\r\nuser2.exe\r\nuser2.exe\r\nuser2\r\n"
                               "\r\n\r\n\r\n\r\n\r\n\r\nuser 5.exe\r\nuser 5.exe\r\nuser 5\r\n");
-        registry.push_back(std::make_unique<RegistryDefault>(
-            HKEY_CLASSES_ROOT, ".msc", "TavSoakConsole"));
-        registry.push_back(std::make_unique<RegistryDefault>(
-            HKEY_CLASSES_ROOT, "TavSoakConsole\\shell\\open\\command",
+        registry.push_back(std::make_unique<RegistryValue>(HKEY_CLASSES_ROOT, ".msc", nullptr, "TavSoakConsole"));
+        registry.push_back(std::make_unique<RegistryValue>(
+            HKEY_CLASSES_ROOT, "TavSoakConsole\\shell\\open\\command", nullptr,
             "\"" + folder.file("mmc.exe") + "\" \"%1\""));
-        registry.push_back(std::make_unique<RegistryDefault>(
+        registry.push_back(std::make_unique<RegistryValue>(
             HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE",
-            folder.file("IEXPLORE.EXE")));
-        nativeExplorer =
-            std::make_unique<EnvironmentAppend>("WINEDLLOVERRIDES", "explorer.exe=n");
+            nullptr, folder.file("IEXPLORE.EXE")));
+        for (const char* program : {"explorer.exe", "iexplore.exe"})
+            registry.push_back(std::make_unique<RegistryValue>(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides",
+                                                               program, "native"));
     }
     ~SoakFolder() {
         registry.clear();
