@@ -1,20 +1,22 @@
-// PanelSoak [SECONDS]: runs the real TavWin against the simulated controller
-// for SECONDS (default 600) and checks that it stays well:
+// PanelSoak [SECONDS [INBOUND_CEILING]]: runs the real TavWin against the
+// simulated controller for SECONDS (default 600; inbound at most
+// INBOUND_CEILING bytes a second, default 4000) and checks that it stays
+// well:
 //  - random controller reports and hot keys as fast as the panel takes them:
 //    a WAN report with a value of its own follows 100 ms after the echo of
 //    the last one; while an echo is more than 250 ms late no other report is
-//    sent (flow control: the inbound rate is what the panel sustains with its
-//    timers on time, up to a ceiling); the reports the panel echoes are kept within
-//    the 200 B/s outbound link, so nothing is dropped for lack of room; keys
-//    that start programs at most one per two seconds, and every program they
-//    start is a recording stand-in in the soak folder;
+//    sent (flow control: the inbound rate is what the panel sustains with
+//    its timers on time, up to the ceiling); the reports the panel echoes are
+//    kept within the 200 B/s outbound link, so nothing is dropped for lack of
+//    room; keys that start programs at most one per two seconds, and every
+//    program they start is a recording stand-in in the soak folder;
 //  - a suspend/resume broadcast cycle every few seconds (query or not,
 //    critical, user or automatic resume, sometimes an automatic resume
 //    followed by the user's);
 //  - the panel always answers (WM_NULL with a time limit) and never ends;
 //  - after every resume both state pushes arrive complete, the short one
-//    with exactly the values the settings file held at the suspend, and the
-//    aging tool hears of every full push;
+//    with exactly the values the settings file holds when the resume comes
+//    (the panel reads it again), and the aging tool hears of every full push;
 //  - "TavWin.dat" is a 256-byte record with its magic whenever it is read;
 //  - no message box appears;
 //  - the handle count (system handle table) and memory (the Wine process's
