@@ -7,11 +7,12 @@
 #include "battery/BatteryDisplay.h"
 #include "battery/PowerStatus.h"
 #include "framework/Dialog.h"
+#include "battery/res/resource.h"
 #include "framework/Handle.h"
 
 class CTavBatDlg : public fx::Dialog {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_TAVBAT_DIALOG };
     explicit CTavBatDlg(battery::PowerStatusSource& power);
 
     // Every key-down and key-up goes to the dialog window itself, whatever

@@ -3,10 +3,11 @@
 #pragma once
 #include "calibration/CalibrationSequence.h"
 #include "framework/Dialog.h"
+#include "calibration/res/resource.h"
 
 class CRudTscCbDlg : public fx::Dialog {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_RUDTSCCB_DIALOG };
     CRudTscCbDlg();
 
 private:

@@ -2,11 +2,13 @@
 #pragma once
 #include <array>
 
+#include "common/SuiteWindows.h"
+
 namespace relay {
 
 // The two WAN requests (switch on, switch off). They travel on with wParam
 // and lParam untouched; every other message stays with the relay window.
-constexpr std::array<unsigned, 2> kRelayedMessages{2024u, 2026u};
+constexpr std::array<unsigned, 2> kRelayedMessages{WM_WAN_ON, WM_WAN_OFF};
 
 constexpr bool IsRelayed(unsigned message) {
     for (unsigned m : kRelayedMessages)

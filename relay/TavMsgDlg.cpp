@@ -15,7 +15,7 @@ CTavMsgDlg::CTavMsgDlg() : fx::Dialog(IDD) {
 }
 
 bool CTavMsgDlg::OnInitDialog() {
-    SetProgramIcon(128);
+    SetProgramIcon(IDR_MAINFRAME);
     return true;
 }
 

@@ -1,11 +1,14 @@
-// What the hardware controls need from the panel's main dialog. The dialog
-// implements this; unit tests feed a recording fake. Portable: no window
-// types cross it, controls are named by their dialog ids.
+// What the hardware controls need around them: the panel's window
+// (PanelWindow: control items, timers, other programs' windows) and the
+// panel's model and link (ControlsHost). PanelControls is the real
+// ControlsHost; unit tests feed a recording fake. Portable: no window types
+// cross it, controls are named by their dialog ids (panel/res/resource.h)
+// and timers by their ids (panel/res/PanelTimers.h).
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "panel/shell/HardwareState.h"
+#include "panel/model/HardwareState.h"
 
 namespace panel {
 
@@ -23,17 +26,18 @@ enum OsdKind : int {
     OsdResolution = 10,
 };
 
-class ControlsHost {
-public:
-    virtual ~ControlsHost() = default;
+// Program start modes of StartProgram.
+constexpr int kShowHidden = 0;  // SW_HIDE
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
-    // The dialog's hardware state (fields carry the set flag).
-    virtual HardwareState& State() = 0;
-    // Writes "TavWin.dat" now.
-    virtual void SaveSettings() = 0;
-    // The single path to the controller.
-    virtual void SendCommand(uint8_t command, int value, int digits) = 0;
-    virtual void ShowOsd(bool show, OsdKind kind) = 0;
+// Window messages the controls post to other programs.
+constexpr unsigned kMessageClose = 0x0010;  // WM_CLOSE
+constexpr unsigned kMessageQuit = 0x0012;   // WM_QUIT
+
+// The panel's main window as the controls see it.
+class PanelWindow {
+public:
+    virtual ~PanelWindow() = default;
 
     // Dialog controls, by id.
     virtual void SetItemText(int id, const std::string& text) = 0;
@@ -53,7 +57,7 @@ public:
     virtual int SliderPosition(int id) const = 0;
     virtual void SetSliderPosition(int id, int position) = 0;
 
-    // Window timers of the dialog, by id (the dialog keeps the int members).
+    // The window's timers, by id.
     virtual void StartTimer(int id, unsigned periodMs) = 0;
     virtual void StopTimer(int id) = 0;
     virtual bool TimerRunning(int id) const = 0;
@@ -63,17 +67,28 @@ public:
     virtual void PostToWindow(const char* title, unsigned message) = 0;  // wParam 0, lParam 0
     // Starts a file through the shell with the given show command.
     virtual void StartProgram(const char* file, const char* parameters, int showCommand) = 0;
-
-    // The kind the on-screen display shows now; OsdNone while it is hidden.
-    virtual OsdKind VisibleOsd() const = 0;
     // Sends the aging-test tool's window ("TavAging") 0x409 with this command
     // code when that window exists.
     virtual void NotifyAgingTool(uint32_t code) = 0;
+};
+
+// The panel's model and link, on top of its window.
+class ControlsHost : public PanelWindow {
+public:
+    // The hardware state (fields carry the set flag).
+    virtual HardwareState& State() = 0;
+    // Writes "TavWin.dat" now.
+    virtual void SaveSettings() = 0;
     // Reads "TavWin.dat" again into the hardware state.
     virtual void LoadSettings() = 0;
+    // The single path to the controller.
+    virtual void SendCommand(uint8_t command, int value, int digits) = 0;
     // The whole hardware state to the controller; a full push adds the camera
     // power cycle, the LAN devcon request and the aging-tool notice.
     virtual void PushControllerState(bool full) = 0;
+    virtual void ShowOsd(bool show, OsdKind kind) = 0;
+    // The kind the on-screen display shows now; OsdNone while it is hidden.
+    virtual OsdKind VisibleOsd() const = 0;
 };
 
 }  // namespace panel

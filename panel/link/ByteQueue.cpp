@@ -6,10 +6,6 @@ int CByteQueue::Count() const {
     return (head - tail + kSize) % kSize;
 }
 
-bool CByteQueue::Put(uint8_t byte) {
-    return PutAll(&byte, 1);
-}
-
 bool CByteQueue::PutAll(const uint8_t* bytes, int n) {
     if (n <= 0) return n == 0;
     const int head = head_.load(std::memory_order_relaxed);  // ours

@@ -21,8 +21,6 @@ public:
     // consumer one that can only shrink by its own gets.
     int Count() const;
 
-    // Producer: one byte; false when 4191 bytes wait.
-    bool Put(uint8_t byte);
     // Producer: n bytes queued whole only when free > n, where
     // free = 4192 - Count; otherwise none is queued and false is returned.
     // (With 4100 bytes waiting a chunk of 91 fits, one of 92 does not.)

@@ -1,4 +1,5 @@
 #include "panel/link/ControllerProtocol.h"
+#include "panel/res/PanelTimers.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,8 @@ constexpr char kLabelNoLink[] = "XCOM-EO";
 constexpr size_t kProductTextOffset = 6;  // the product text starts at its 7th character
 }  // namespace
 
-void ControllerProtocol::StartLink() {
+void ControllerProtocol::StartLink(void* notifyWindow) {
+    notifyWindow_ = notifyWindow;
     tx_.Clear();
     rx_.Clear();
     parser_.Reset();
@@ -21,15 +23,15 @@ void ControllerProtocol::StartLink() {
     host_.EnableLinkLabel(false);
     port_ = kFirstPort;
     ConnectController();
-    host_.StartTimer(kTimerSync, kSyncPeriodMs);
+    host_.StartTimer(panel::kTimerSync, panel::kSyncPeriodMs);
 }
 
 bool ControllerProtocol::ConnectController() {
     char label[16];
     std::snprintf(label, sizeof label, kLabelFormat, port_);
-    if (!host_.LinkRunning() && host_.OpenLink(label)) {
+    if (!link_.IsRunning() && link_.Open(notifyWindow_)) {
         host_.SetLinkLabel(label);
-        const char* product = host_.ProductString();
+        const char* product = link_.Product();
         if (product == nullptr) product = "";
         host_.SetProductText(std::strlen(product) > kProductTextOffset ? product + kProductTextOffset
                                                                         : "");
@@ -43,19 +45,19 @@ bool ControllerProtocol::ConnectController() {
 
 void ControllerProtocol::OnSyncTimer() {
     if (synchronised_) {
-        host_.StopTimer(kTimerSync);
+        host_.StopTimer(panel::kTimerSync);
         return;
     }
-    if (!host_.LinkRunning()) {
+    if (!link_.IsRunning()) {
         ConnectController();
         return;
     }
-    host_.StopTimer(kTimerSync);
+    host_.StopTimer(panel::kTimerSync);
     std::array<char, ByteRing::kSize> text;
     int length = 0;
     uint8_t byte = 0;
     while (length < ByteRing::kSize && rx_.Pop(byte)) text[length++] = static_cast<char>(byte);
-    MoveFromLinkQueue(host_.LinkQueue().Count());
+    MoveFromLinkQueue(link_.Queue().Count());
 
     const char* begin = text.data();
     const char* end = begin + length;
@@ -66,17 +68,17 @@ void ControllerProtocol::OnSyncTimer() {
         return;
     }
     QueueSyncRequest();
-    host_.StartTimer(kTimerSync, kSyncPeriodMs);
+    host_.StartTimer(panel::kTimerSync, panel::kSyncPeriodMs);
 }
 
 void ControllerProtocol::OnSynchronised() {
     synchronised_ = true;
     parser_.Reset();
     host_.EnableLinkLabel(true);
-    host_.StartTimer(kTimerParse, kParsePeriodMs);
+    host_.StartTimer(panel::kTimerParse, panel::kParsePeriodMs);
     PushControllerState(false);
-    if (host_.TimerRunning(kTimerStatePush)) host_.StopTimer(kTimerStatePush);
-    host_.StartTimer(kTimerStatePush, kStatePushDelayMs);
+    if (host_.TimerRunning(panel::kTimerStatePush)) host_.StopTimer(panel::kTimerStatePush);
+    host_.StartTimer(panel::kTimerStatePush, panel::kStatePushDelayMs);
 }
 
 void ControllerProtocol::QueueSyncRequest() {
@@ -90,8 +92,8 @@ void ControllerProtocol::QueueBytes(const uint8_t* bytes, int n) {
     if (bytes != nullptr && n > 0 && n <= tx_.Free()) {
         for (int i = 0; i < n; ++i) tx_.Push(bytes[i]);
     }
-    if (!tx_.Empty() && !host_.TimerRunning(kTimerTransmit))
-        host_.StartTimer(kTimerTransmit, kTransmitPeriodMs);
+    if (!tx_.Empty() && !host_.TimerRunning(panel::kTimerTransmit))
+        host_.StartTimer(panel::kTimerTransmit, panel::kTransmitPeriodMs);
 }
 
 void ControllerProtocol::SendCommand(uint8_t command, int value, int digits) {
@@ -104,18 +106,18 @@ void ControllerProtocol::FlushTransmit() {
     int n = 0;
     uint8_t byte = 0;
     while (n < kReportPayload && tx_.Pop(byte)) block[n++] = byte;
-    if (n > 0) host_.WriteReport(block.data(), n);
-    if (tx_.Empty()) host_.StopTimer(kTimerTransmit);
+    if (n > 0) link_.WriteReport(block.data(), n);
+    if (tx_.Empty()) host_.StopTimer(panel::kTimerTransmit);
 }
 
 void ControllerProtocol::MoveFromLinkQueue(int count) {
-    CByteQueue& queue = host_.LinkQueue();
+    CByteQueue& queue = link_.Queue();
     uint8_t byte = 0;
     for (int i = 0; i < count && rx_.Free() > 0 && queue.Get(byte); ++i) rx_.Push(byte);
 }
 
 int ControllerProtocol::OnHidLinkData() {
-    MoveFromLinkQueue(host_.LinkQueue().Count());
+    MoveFromLinkQueue(link_.Queue().Count());
     return 1;
 }
 
@@ -123,21 +125,21 @@ void ControllerProtocol::ParseReceived() {
     uint8_t byte = 0;
     ControllerMessage message;
     for (int n = 0; n < kMaxParsePerRun && rx_.Pop(byte); ++n) {
-        if (parser_.Feed(byte, message)) host_.DispatchControllerEvent(message.kind, message.value);
+        if (parser_.Feed(byte, message)) sink_.OnControllerEvent(message.kind, message.value);
     }
     // Bytes that found the ring full wait in the link's queue; the ring has
     // room again now.
-    MoveFromLinkQueue(host_.LinkQueue().Count());
+    MoveFromLinkQueue(link_.Queue().Count());
 }
 
 void ControllerProtocol::OnParseTimer() {
-    host_.StopTimer(kTimerParse);
+    host_.StopTimer(panel::kTimerParse);
     ParseReceived();
-    host_.StartTimer(kTimerParse, kParsePeriodMs);
+    host_.StartTimer(panel::kTimerParse, panel::kParsePeriodMs);
 }
 
 void ControllerProtocol::PushControllerState(bool full) {
-    const HardwareSnapshot s = host_.PushState();
+    const HardwareSnapshot s = sink_.PushState();
     SendCommand(CMD_PUSH_BEGIN, 1, 1);
     if (s.orientation != 0) SendCommand(CMD_ORIENTATION, s.orientation, 1);
     SendCommand(CMD_BRIGHTNESS, s.brightness, 2);
@@ -145,31 +147,23 @@ void ControllerProtocol::PushControllerState(bool full) {
     SendCommand(CMD_SPEED_MODE, s.speed, 1);
     SendCommand(CMD_BT_POWER, s.bluetooth, 1);
     if (s.camera == 1) {
-        if (full) {
-            // Power-cycle the camera: off now, on again when timer 119 fires.
-            SendCommand(CMD_CAMERA_POWER, 0, 1);
-            host_.StartTimer(kTimerCameraRestart, kCameraRestartDelayMs);
-        } else {
+        if (full)
+            sink_.PowerCycleCamera();
+        else
             SendCommand(CMD_CAMERA_POWER, 1, 1);
-        }
     } else {
-        host_.ApplyCameraPower();
+        sink_.ApplyCameraPower();
     }
     SendCommand(CMD_FULL_SPEED, s.fullSpeed, 1);
     if (full) {
-        host_.ApplyLanPower();
-        host_.NotifyAgingTool(kAgingNoticeStatePushed);
+        sink_.ApplyLanPower();
+        sink_.NotifyAgingTool(kAgingNoticeStatePushed);
     }
 }
 
 void ControllerProtocol::OnPushTimer() {
-    host_.StopTimer(kTimerStatePush);
+    host_.StopTimer(panel::kTimerStatePush);
     PushControllerState(true);
-}
-
-void ControllerProtocol::OnCameraRestartTimer() {
-    host_.StopTimer(kTimerCameraRestart);
-    if (host_.PushState().camera == 1) SendCommand(CMD_CAMERA_POWER, 1, 1);
 }
 
 }  // namespace ctrl

@@ -9,171 +9,241 @@ extern "C" {
 #include <vector>
 
 #include "common/SuiteWindows.h"
+#include "framework/Handle.h"
 #include "panel/link/HidStrings.h"
 
-HWND g_hMainWnd = nullptr;
-
 namespace {
-constexpr DWORD kCloseSliceMs = 50;
+
+constexpr int kReportSize = 9;  // report id + 8 payload bytes
+constexpr int kReadSize = 1024;
+constexpr int kWriteSlots = 4;
+constexpr DWORD kWriteWaitMs = 30;
+constexpr DWORD kIdleReadWaitMs = 100;  // after a read that brought nothing
+constexpr DWORD kCloseWaitMs = 2000;
 constexpr DWORD kWriteCancelWaitMs = 100;
 
 fx::UniqueHandle NewManualResetEvent() {
     return fx::UniqueHandle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
 }
-}  // namespace
 
-CHidLink::CHidLink() {
-    m_rxQueue.Reset();
-    m_strPort.clear();
-    m_bRunning.store(0);
-}
+// A SetupDi device-information list, destroyed with the object.
+class DeviceInfoList {
+public:
+    explicit DeviceInfoList(HDEVINFO list) : list_(list) {}
+    ~DeviceInfoList() {
+        if (valid()) SetupDiDestroyDeviceInfoList(list_);
+    }
+    DeviceInfoList(const DeviceInfoList&) = delete;
+    DeviceInfoList& operator=(const DeviceInfoList&) = delete;
+    bool valid() const { return list_ != INVALID_HANDLE_VALUE; }
+    HDEVINFO get() const { return list_; }
 
-CHidLink::~CHidLink() {
-    Close();
-    // The thread may only end after the cancelled read returns; it still uses
-    // this object until then.
-    if (m_hThread && m_bThreadActive.load() != 0) WaitForSingleObject(m_hThread.get(), INFINITE);
-}
+private:
+    HDEVINFO list_;
+};
 
-fx::UniqueHandle CHidLink::FindControllerInterface() {
+fx::UniqueHandle FindControllerInterface() {
     GUID hidGuid{};
     HidD_GetHidGuid(&hidGuid);
-    HDEVINFO list = SetupDiGetClassDevsA(&hidGuid, nullptr, nullptr,
-                                         DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-    if (list == INVALID_HANDLE_VALUE) return {};
+    const DeviceInfoList list(
+        SetupDiGetClassDevsA(&hidGuid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
+    if (!list.valid()) return {};
 
-    fx::UniqueHandle found;
     std::vector<uint8_t> detailStorage;
     for (DWORD index = 0;; ++index) {
         SP_DEVICE_INTERFACE_DATA iface{};
         iface.cbSize = sizeof iface;
-        if (!SetupDiEnumDeviceInterfaces(list, nullptr, &hidGuid, index, &iface)) break;
+        if (!SetupDiEnumDeviceInterfaces(list.get(), nullptr, &hidGuid, index, &iface)) break;
 
         DWORD size = 0;
-        SetupDiGetDeviceInterfaceDetailA(list, &iface, nullptr, 0, &size, nullptr);
+        SetupDiGetDeviceInterfaceDetailA(list.get(), &iface, nullptr, 0, &size, nullptr);
         if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) continue;
         detailStorage.assign(size + 1, 0);  // +1: the path is terminated even if cut
         auto* detail = reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(detailStorage.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-        if (!SetupDiGetDeviceInterfaceDetailA(list, &iface, detail, size, nullptr, nullptr)) continue;
+        if (!SetupDiGetDeviceInterfaceDetailA(list.get(), &iface, detail, size, nullptr, nullptr))
+            continue;
 
         fx::UniqueHandle device(CreateFileA(detail->DevicePath, GENERIC_READ | GENERIC_WRITE, 0,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
         if (!device) continue;
         HIDD_ATTRIBUTES attributes{};
         attributes.Size = sizeof attributes;
-        if (HidD_GetAttributes(device.get(), &attributes) && attributes.VendorID == kVendorId &&
-            attributes.ProductID == kProductId && ctrl::IsControllerInterfacePath(detail->DevicePath)) {
-            found = std::move(device);
-            break;
-        }
+        if (HidD_GetAttributes(device.get(), &attributes) && attributes.VendorID == CHidLink::kVendorId &&
+            attributes.ProductID == CHidLink::kProductId &&
+            ctrl::IsControllerInterfacePath(detail->DevicePath))
+            return device;
         // Any other interface: its handle closes here.
     }
-    SetupDiDestroyDeviceInfoList(list);
-    return found;
+    return {};
 }
 
-bool CHidLink::Open(const char* label) {
-    if (IsRunning() || m_hThread) return false;
+}  // namespace
 
-    // Everything is built in locals and kept only on success: a failed
-    // attempt closes what it created.
-    fx::UniqueHandle readEvent = NewManualResetEvent();
-    if (!readEvent) return false;
-    std::array<fx::UniqueHandle, kWriteSlots> writeEvents;
-    for (auto& e : writeEvents) {
-        e = NewManualResetEvent();
-        if (!e) return false;
+// What an open link holds. The read thread uses the read request and its
+// buffers; the UI thread uses the write slots.
+struct CHidLink::Device {
+    struct WriteSlot {
+        OVERLAPPED request{};
+        fx::UniqueHandle event;
+        std::array<uint8_t, kReportSize> report{};
+        bool pending = false;
+    };
+
+    fx::UniqueHandle handle;
+    fx::UniqueHandle stopEvent;
+    fx::UniqueHandle readEvent;
+    OVERLAPPED readRequest{};
+    std::array<uint8_t, kReadSize> readBuffer{};
+    std::array<uint8_t, kReadSize> data{};  // the non-zero bytes of one read
+    std::array<WriteSlot, kWriteSlots> writeSlots{};
+    fx::UniqueHandle thread;
+    HWND notifyWindow = nullptr;
+    CByteQueue* queue = nullptr;
+
+    bool Stopping() const { return WaitForSingleObject(stopEvent.get(), 0) == WAIT_OBJECT_0; }
+    // One read: the number of data bytes now in `data`, or -1 once stopped.
+    int ReadOnce();
+    static DWORD WINAPI ReadThread(LPVOID param);
+
+    WriteSlot* FreeWriteSlot();
+    // Cancels the writes this thread left pending and waits up to `waitMs`
+    // for each; true when none is pending any more.
+    bool CancelPendingWrites(DWORD waitMs);
+};
+
+int CHidLink::Device::ReadOnce() {
+    readBuffer.fill(0);
+    readRequest = OVERLAPPED{};
+    readRequest.hEvent = readEvent.get();
+    if (!ReadFile(handle.get(), readBuffer.data(), kReadSize, nullptr, &readRequest)) {
+        if (GetLastError() != ERROR_IO_PENDING) return 0;
+        const HANDLE waits[] = {stopEvent.get(), readEvent.get()};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+            // Stopping: this thread's own read is cancelled and waited for,
+            // so nothing writes into the buffer once the thread has ended.
+            CancelIo(handle.get());
+            DWORD ignored = 0;
+            GetOverlappedResult(handle.get(), &readRequest, &ignored, TRUE);
+            return -1;
+        }
     }
-    m_strPort = label != nullptr ? label : "";
-
-    fx::UniqueHandle device = FindControllerInterface();
-    if (!device) return false;
-
-    std::array<uint8_t, kProductBytes> raw{};
-    HidD_GetProductString(device.get(), raw.data(), kProductBytes);
-    ctrl::NarrowProductString(raw.data(), kProductBytes, m_szProduct.data(),
-                              static_cast<int>(m_szProduct.size()));
-
-    m_hDevice = std::move(device);
-    m_readEvent = std::move(readEvent);
-    m_readRequest = OVERLAPPED{};
-    m_readRequest.hEvent = m_readEvent.get();
-    for (int i = 0; i < kWriteSlots; ++i) {
-        WriteSlot& slot = m_writeSlots[i];
-        slot.event = std::move(writeEvents[i]);
-        slot.request = OVERLAPPED{};
-        slot.request.hEvent = slot.event.get();
-        slot.pending = false;
-    }
-
-    m_bRunning.store(1);
-    m_bThreadActive.store(1);
-    HANDLE thread = CreateThread(nullptr, 0, HidReadThread, this, 0, nullptr);
-    if (thread == nullptr) {
-        m_bThreadActive.store(0);
-        Close();
-        return false;
-    }
-    m_hThread.reset(thread);
-    return true;
+    // A cancelled or failed read returns nothing; a completed one is scanned
+    // whole, whatever its byte count (zero bytes are filler).
+    DWORD transferred = 0;
+    if (!GetOverlappedResult(handle.get(), &readRequest, &transferred, FALSE) &&
+        GetLastError() != ERROR_MORE_DATA)
+        return 0;
+    int n = 0;
+    for (uint8_t b : readBuffer)
+        if (b != 0) data[n++] = b;
+    return n;
 }
 
-bool CHidLink::WaitForReadThread(DWORD limitMs) {
-    if (!m_hThread) return true;
-    for (DWORD waited = 0; m_bThreadActive.load() != 0 && waited < limitMs; waited += kCloseSliceMs) {
-        // Cancelling again each slice catches a read issued just after the
-        // running flag was cleared.
-        if (m_hDevice) CancelIoEx(m_hDevice.get(), nullptr);
-        WaitForSingleObject(m_hThread.get(), kCloseSliceMs);
+DWORD WINAPI CHidLink::Device::ReadThread(LPVOID param) {
+    auto* device = static_cast<Device*>(param);
+    while (!device->Stopping()) {
+        const int n = device->ReadOnce();
+        if (n < 0) break;
+        if (n == 0) {
+            WaitForSingleObject(device->stopEvent.get(), kIdleReadWaitMs);
+            continue;
+        }
+        // Whole chunk or nothing (the queue refuses it when free <= n); the
+        // panel is told in both cases.
+        device->queue->PutAll(device->data.data(), n);
+        PostMessageA(device->notifyWindow, WM_HIDLINK_DATA, 0, 0);
     }
-    if (m_bThreadActive.load() != 0) return false;
-    WaitForSingleObject(m_hThread.get(), kCloseSliceMs);  // past its last instruction
-    m_hThread.reset();
-    return true;
+    return 0;
 }
 
-void CHidLink::Close() {
-    m_bRunning.store(0);
-    bool threadEnded = WaitForReadThread(kCloseWaitMs);
-    CancelPendingWrites(kWriteCancelWaitMs);
-    // Closing the device also ends a read that no cancel reached.
-    m_hDevice.reset();
-    if (!threadEnded) threadEnded = WaitForReadThread(kCloseWaitMs);
-    if (!threadEnded) return;  // the events stay with the thread; the destructor waits for it
-    m_readEvent.reset();
-    m_readRequest.hEvent = nullptr;
-    for (WriteSlot& slot : m_writeSlots) {
-        if (slot.pending) continue;  // its event may still be signalled by the system
-        slot.event.reset();
-        slot.request.hEvent = nullptr;
-    }
-}
-
-CHidLink::WriteSlot* CHidLink::FreeWriteSlot() {
-    for (WriteSlot& slot : m_writeSlots) {
+CHidLink::Device::WriteSlot* CHidLink::Device::FreeWriteSlot() {
+    for (WriteSlot& slot : writeSlots) {
         if (slot.pending && WaitForSingleObject(slot.event.get(), 0) == WAIT_OBJECT_0)
             slot.pending = false;
-        if (!slot.pending && slot.event) return &slot;
+        if (!slot.pending) return &slot;
     }
     return nullptr;
 }
 
-void CHidLink::CancelPendingWrites(DWORD waitMs) {
-    for (WriteSlot& slot : m_writeSlots) {
+bool CHidLink::Device::CancelPendingWrites(DWORD waitMs) {
+    // Writes are issued on this thread only, so this cancels exactly them.
+    if (handle) CancelIo(handle.get());
+    bool nonePending = true;
+    for (WriteSlot& slot : writeSlots) {
         if (!slot.pending) continue;
-        if (m_hDevice) CancelIoEx(m_hDevice.get(), &slot.request);
         if (waitMs > 0 && WaitForSingleObject(slot.event.get(), waitMs) == WAIT_OBJECT_0)
             slot.pending = false;
+        nonePending = nonePending && !slot.pending;
     }
+    return nonePending;
+}
+
+CHidLink::CHidLink() = default;
+
+CHidLink::~CHidLink() { Close(); }
+
+bool CHidLink::IsRunning() const { return device_ != nullptr; }
+
+const char* CHidLink::Product() const { return product_.data(); }
+
+bool CHidLink::Open(void* notifyWindow) {
+    if (device_) return false;
+
+    // Everything is built in the new record and kept only on success: a
+    // failed attempt closes what it created.
+    auto device = std::make_unique<Device>();
+    device->stopEvent = NewManualResetEvent();
+    device->readEvent = NewManualResetEvent();
+    if (!device->stopEvent || !device->readEvent) return false;
+    for (Device::WriteSlot& slot : device->writeSlots) {
+        slot.event = NewManualResetEvent();
+        if (!slot.event) return false;
+    }
+    device->handle = FindControllerInterface();
+    if (!device->handle) return false;
+
+    std::array<uint8_t, kProductBytes> raw{};
+    HidD_GetProductString(device->handle.get(), raw.data(), kProductBytes);
+    ctrl::NarrowProductString(raw.data(), kProductBytes, product_.data(),
+                              static_cast<int>(product_.size()));
+
+    device->notifyWindow = static_cast<HWND>(notifyWindow);
+    device->queue = &queue_;
+    HANDLE thread = CreateThread(nullptr, 0, Device::ReadThread, device.get(), 0, nullptr);
+    if (thread == nullptr) return false;
+    device->thread.reset(thread);
+    device_ = std::move(device);
+    return true;
+}
+
+void CHidLink::Close() {
+    if (!device_) return;
+    Device& device = *device_;
+    SetEvent(device.stopEvent.get());
+    if (WaitForSingleObject(device.thread.get(), kCloseWaitMs) != WAIT_OBJECT_0) {
+        // A read that does not come back after its own cancel ends when its
+        // device handle closes.
+        device.handle.reset();
+        WaitForSingleObject(device.thread.get(), INFINITE);
+    }
+    const bool writesDone = device.CancelPendingWrites(kWriteCancelWaitMs);
+    device.handle.reset();
+    if (!writesDone && !device.CancelPendingWrites(kWriteCancelWaitMs)) {
+        // The system may still complete a write into its slot: the record
+        // stays allocated rather than be reused.
+        device_.release();
+        return;
+    }
+    device_.reset();
 }
 
 int CHidLink::WriteReport(const uint8_t* payload, int n) {
-    if (!IsRunning() || payload == nullptr || n < 1 || n > kMaxPayload) return 0;
-    WriteSlot* slot = FreeWriteSlot();
+    if (!device_ || payload == nullptr || n < 1 || n > kMaxPayload) return 0;
+    Device::WriteSlot* slot = device_->FreeWriteSlot();
     if (slot == nullptr) {
         // Every earlier report is still waiting: the controller takes none.
-        CancelPendingWrites(0);
+        device_->CancelPendingWrites(0);
         return 0;
     }
     slot->report.fill(0);
@@ -181,55 +251,9 @@ int CHidLink::WriteReport(const uint8_t* payload, int n) {
     HANDLE event = slot->event.get();
     slot->request = OVERLAPPED{};
     slot->request.hEvent = event;
-    if (!WriteFile(m_hDevice.get(), slot->report.data(), kReportSize, nullptr, &slot->request) &&
-        GetLastError() == ERROR_IO_PENDING &&
-        WaitForSingleObject(event, kWriteWaitMs) != WAIT_OBJECT_0) {
+    if (!WriteFile(device_->handle.get(), slot->report.data(), kReportSize, nullptr, &slot->request) &&
+        GetLastError() == ERROR_IO_PENDING && WaitForSingleObject(event, kWriteWaitMs) != WAIT_OBJECT_0) {
         slot->pending = true;  // report and request stay untouched until it ends
     }
     return 1;
-}
-
-int CHidLink::ReadReport(uint8_t* out) {
-    HANDLE device = m_hDevice.get();
-    m_readBuffer.fill(0);
-    m_readRequest = OVERLAPPED{};
-    m_readRequest.hEvent = m_readEvent.get();
-    if (!ReadFile(device, m_readBuffer.data(), kReadSize, nullptr, &m_readRequest)) {
-        if (GetLastError() != ERROR_IO_PENDING) {
-            CancelIo(device);
-            return 0;
-        }
-        const DWORD wait = WaitForSingleObject(m_readRequest.hEvent, INFINITE);
-        if (wait != WAIT_OBJECT_0) {
-            if (wait == WAIT_TIMEOUT || wait == WAIT_ABANDONED) CancelIo(device);
-            return 0;
-        }
-    }
-    // A cancelled or failed read returns nothing; a completed one is scanned
-    // whole, whatever its byte count (zero bytes are filler).
-    DWORD transferred = 0;
-    if (!GetOverlappedResult(device, &m_readRequest, &transferred, FALSE) &&
-        GetLastError() != ERROR_MORE_DATA)
-        return 0;
-    int n = 0;
-    for (uint8_t b : m_readBuffer)
-        if (b != 0) out[n++] = b;
-    return n;
-}
-
-DWORD WINAPI CHidLink::HidReadThread(LPVOID param) {
-    auto* link = static_cast<CHidLink*>(param);
-    while (link->m_bRunning.load() == 1) {
-        const int n = link->ReadReport(link->m_threadBuffer.data());
-        if (n == 0) {
-            Sleep(kIdleReadSleepMs);
-            continue;
-        }
-        // Whole chunk or nothing (the queue refuses it when free <= n); the
-        // panel is told in both cases.
-        link->m_rxQueue.PutAll(link->m_threadBuffer.data(), n);
-        PostMessageA(g_hMainWnd, WM_HIDLINK_DATA, 0, 0);
-    }
-    link->m_bThreadActive.store(0);
-    return 0;
 }

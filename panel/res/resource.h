@@ -1,4 +1,6 @@
-// Resource ids of TavWin.
+// Resource ids of TavWin: the main dialog, the on-screen display and the
+// "Display Setting" dialog. Free of <windows.h>, so portable code names its
+// controls by these ids too.
 #pragma once
 
 #ifndef IDC_STATIC
@@ -21,7 +23,7 @@
 #define IDC_LINK_LABEL 1000
 #define IDC_CALIBRATE 1006
 #define IDC_BATTERY 1007
-#define IDC_SPEED_1 1008
+#define IDC_SPEED_TEXT 1008
 #define IDC_SPEED_MODE 1009
 #define IDC_BRIGHTNESS 1010
 #define IDC_BRIGHTNESS_VALUE 1011
@@ -36,23 +38,23 @@
 #define IDC_SPARE_BUTTON 1020
 #define IDC_FNKEYS 1021
 #define IDC_CAMERA_PROGRAM 1025
-#define IDC_STATUS_1028 1028
+#define IDC_LAN_LINK_STATUS 1028
 #define IDC_STATUS_1029 1029
 #define IDC_LAN_POWER_MODE 1030
-#define IDC_STATUS_1031 1031
+#define IDC_LAN_DEVCON_STATUS 1031
 #define IDC_BT_ON 1032
 #define IDC_BT_OFF 1033
 #define IDC_LAN_ON 1034
 #define IDC_LAN_OFF 1035
 #define IDC_CAMERA_ON 1036
 #define IDC_CAMERA_OFF 1037
-#define IDC_STATUS_1038 1038
-#define IDC_STATUS_1041 1041
+#define IDC_THROTTLE_STATUS 1038
+#define IDC_LAN_ADAPTER_EVENT 1041
 #define IDC_STATUS_1042 1042
 #define IDC_STATUS_1043 1043
 #define IDC_STATUS_1044 1044
 #define IDC_STATUS_1045 1045
-#define IDC_STATUS_1046 1046
+#define IDC_MIXER_STATUS 1046
 #define IDC_STATUS_1047 1047
 #define IDC_STATUS_1048 1048
 #define IDC_STATUS_1049 1049
@@ -69,6 +71,48 @@
 #define IDC_STATUS_1061 1061
 #define IDC_SPARE_TOGGLE 1088
 #define IDC_FULL_SPEED 1090
+
+// On-screen display: dialog, controls and pictures.
+#define IDD_OSD 138
+
+#define IDC_OSD_PICTURE 1066
+#define IDC_OSD_RESOLUTION 1029
+#define IDC_OSD_PERCENT 1068
+
+#define IDB_OSD_LAN_ON 139
+#define IDB_OSD_LAN_OFF 140
+#define IDB_OSD_BLUETOOTH_ON 141
+#define IDB_OSD_BLUETOOTH_OFF 142
+#define IDB_OSD_CAMERA_ON 143
+#define IDB_OSD_CAMERA_OFF 144
+#define IDB_OSD_WAN_ON 145
+#define IDB_OSD_WAN_OFF 146
+#define IDB_OSD_BRIGHTNESS_0 147
+#define IDB_OSD_BRIGHTNESS_10 148
+#define IDB_OSD_BRIGHTNESS_20 149
+#define IDB_OSD_BRIGHTNESS_30 150
+#define IDB_OSD_BRIGHTNESS_40 151
+#define IDB_OSD_BRIGHTNESS_50 152
+#define IDB_OSD_BRIGHTNESS_60 153
+#define IDB_OSD_BRIGHTNESS_70 154
+#define IDB_OSD_BRIGHTNESS_80 155
+#define IDB_OSD_BRIGHTNESS_90 156
+#define IDB_OSD_BRIGHTNESS_100 157
+#define IDB_OSD_RESOLUTION 158
+#define IDB_OSD_SPARE_1 159
+#define IDB_OSD_SPARE_2 160
+#define IDB_OSD_VOLUME 161
+#define IDB_OSD_VOLUME_MUTED 162
+#define IDB_OSD_POWER_SAVING 163
+#define IDB_OSD_SPEED_AUTO 164
+#define IDB_OSD_LAN_POWER_SAVE 169
+#define IDB_OSD_LAN_NORMAL 170
+
+// "Display Setting" dialog.
+#define IDD_DISPLAY_SETTING 166
+#define IDC_MODE_FIRST 1069  // check boxes 1069..1086, one per resolution
+#define IDC_MODE_LAST 1086
+#define IDC_COLOR_QUALITY 1087
 
 // About box.
 #define IDC_ABOUT_ICON 1100

@@ -1,21 +1,25 @@
-// Start-up, window behaviour, the timer dispatcher, the settings file and
-// the exit sequence of the main dialog.
+// Wiring, start-up, window behaviour and the exit of the main dialog.
 #include "panel/shell/TavWinDlg.h"
+
+#include <commctrl.h>
 
 #include "common/SuiteWindows.h"
 #include "framework/Application.h"
-#include "res/resource.h"
+#include "panel/controls/display/DisplaySettingDlg.h"
+#include "panel/controls/speed/WinPowerSchemes.h"
+#include "panel/res/PanelTimers.h"
 
 namespace {
 
 // The buttons that do nothing share one handler.
 constexpr int kIdleButtons[] = {IDC_SPARE_BUTTON, IDC_PM_TEST, IDC_SPARE_TOGGLE};
+// The "ON"/"OFF" boxes and the WAN "Reset" button.
+constexpr int kRadioButtons[] = {IDC_WAN_ON, IDC_WAN_OFF, IDC_WAN_RESET, IDC_BT_ON, IDC_BT_OFF,
+                                 IDC_LAN_ON, IDC_LAN_OFF, IDC_CAMERA_ON, IDC_CAMERA_OFF};
 
 }  // namespace
 
 CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
-    m_hIcon = LoadIconA(fx::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
-
     OnMessage(WM_WINDOWPOSCHANGING, [this](WPARAM, LPARAM l) {
         // Keeps the window hidden at creation (its template is visible) and
         // whenever anything else tries to show it.
@@ -32,26 +36,29 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
         return fx::Handled{};
     });
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
-        TearDown("WM_DESTROY");
+        TearDown();
         return fx::Handled::Default();
     });
     OnMessage(WM_ENDSESSION, [this](WPARAM, LPARAM) {
-        TearDown("WM_ENDSESSION");
+        TearDown();
         return fx::Handled::Default();
     });
     OnMessage(WM_HIDLINK_DATA, [this](WPARAM, LPARAM) {
         return fx::Handled::With(m_protocol.OnHidLinkData());
     });
-    OnMessage(WM_TRAY_NOTIFY, [this](WPARAM w, LPARAM l) {
-        return fx::Handled::With(OnTrayNotify(w, l));
-    });
+    OnMessage(WM_TRAY_NOTIFY, [this](WPARAM, LPARAM l) { return fx::Handled::With(OnTrayNotify(l)); });
     OnMessage(CTrayIcon::TaskbarCreatedMessage(), [this](WPARAM, LPARAM) {
         return fx::Handled::With(OnTaskbarCreated());
     });
     OnMessage(WM_USERPROG_CHANGED, [this](WPARAM, LPARAM) {
-        LoadUserProgramTable();
+        m_controls.LoadUserPrograms();
         return fx::Handled::With(0);
     });
+    OnMessage(WM_PANEL_COMMAND, [this](WPARAM w, LPARAM l) {
+        return fx::Handled::With(OnPanelCommand(w, l));
+    });
+    OnMessage(WM_WAN_ON, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(true, w)); });
+    OnMessage(WM_WAN_OFF, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(false, w)); });
 
     OnCommand(IDC_CALIBRATE, [this] { OnCalibrateButton(); }, BN_CLICKED);
     OnCommand(IDC_BATTERY, [this] { OnCompanionButton(suite::kTitleBattery, suite::kFileBattery); },
@@ -67,37 +74,77 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
 
 CTavWinDlg::~CTavWinDlg() = default;
 
+void CTavWinDlg::RegisterTimers() {
+    const auto add = [this](panel::PanelTimerId id, TimerFn fn) {
+        OnTimer(id, std::move(fn), panel::PanelTimerKind(id));
+    };
+    add(panel::kTimerSync, [this] { m_protocol.OnSyncTimer(); });
+    add(panel::kTimerParse, [this] { m_protocol.OnParseTimer(); });
+    add(panel::kTimerTransmit, [this] { m_protocol.FlushTransmit(); });
+    add(panel::kTimerStatePush, [this] { m_protocol.OnPushTimer(); });
+    add(panel::kTimerSlider, [this] { m_controls.Brightness().OnSliderTimer(); });
+    add(panel::kTimerWanReset, [this] { m_controls.Radios().Wan().OnWanResetOffTimer(); });
+    add(panel::kTimerWanReenable, [this] { m_controls.Radios().Wan().OnWanResetOnTimer(); });
+    add(panel::kTimerLanPoll, [this] { m_controls.Radios().Lan().PollLanLink(); });
+    add(panel::kTimerCameraRestart, [this] { m_controls.Radios().Camera().OnCameraRestartTimer(); });
+    add(panel::kTimerOsdHide, [this] { m_controls.Osd().OnHideTimer(); });
+}
+
+bool CTavWinDlg::TimersHeld() const {
+    return panel::PanelTimersHeld(m_controls.Power().Suspended(), m_exiting);
+}
+
+// The windows' messages, buttons, lists and notifications of the controls.
+void CTavWinDlg::RegisterControlHandlers() {
+    OnMessage(WM_POWERBROADCAST, [this](WPARAM w, LPARAM) {
+        return fx::Handled::With(m_controls.Power().OnPowerBroadcast(static_cast<unsigned>(w)));
+    });
+    OnMessage(WM_DEVICECHANGE, [this](WPARAM w, LPARAM l) {
+        panel::HandleDeviceChange(w, l, m_controls.Radios().Lan());
+        return fx::Handled::With(0);
+    });
+    OnMessage(panel::MixerReader::kControlChangeMessage, [this](WPARAM w, LPARAM l) {
+        m_controls.Mixer().OnMixerControlChange(static_cast<uintptr_t>(w), static_cast<uint32_t>(l));
+        return fx::Handled::With(0);
+    });
+
+    // Every redraw of the brightness slider (a drag, a click, a new position).
+    OnNotify(IDC_BRIGHTNESS, NM_CUSTOMDRAW, [this](NMHDR&) {
+        return static_cast<LRESULT>(m_controls.Brightness().OnSliderCustomDraw());
+    });
+    OnCommand(IDC_DISPLAY_SETTING, [this] { OnDisplaySettingButton(hwnd(), m_controls.Display()); },
+              BN_CLICKED);
+    OnCommand(IDC_SPEED_MODE, [this] { m_controls.Speed().ApplySpeedMode(); }, CBN_SELENDOK);
+    OnCommand(IDC_FULL_SPEED, [this] { m_controls.Speed().ToggleFullSpeed(); }, BN_CLICKED);
+    OnCommand(IDC_LAN_POWER_MODE, [this] { m_controls.Radios().Lan().ApplyLanPowerMode(); },
+              CBN_SELENDOK);
+    for (int id : kRadioButtons)
+        OnCommand(id, [this, id] { m_controls.Radios().OnButtonClicked(id); }, BN_CLICKED);
+    // Starts the camera program unless it runs, then hides to the tray.
+    OnCommand(IDC_CAMERA_PROGRAM, [this] {
+        if (m_controls.Radios().Camera().OnCameraButton()) OnOK();
+    }, BN_CLICKED);
+}
+
 bool CTavWinDlg::OnInitDialog() {
-    AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);  // 2
-    SetProgramIcon(IDR_MAINFRAME);             // 3
-    g_hMainWnd = hwnd();                       // 4
-    ShowPanel(SW_HIDE);                        // 5
-    LoadOsdPictures();                         // 6
-    SetButtonIcons();                          // 7
-    LoadSettings();                            // 8
-    LoadUserProgramTable();                    // 9
-    ResetOsdState();
-    CreateOsd();                               // 11
-    AddTrayIcon();                             // 12
-    InitBrightnessSlider();                    // 13
-    InitLan();                                 // 14
-    InitWan();
-    InitBluetooth();
-    InitCamera();
-    ShowMemorySize();                          // 15
-    ShowDiskSize();
-    ShowProcessorInfo();
-    ShowBiosDate();
-    ShowProgramVersions();
-    m_displayModes.InitOrientation();          // 16
-    OpenSmbusDriver();                         // 17
-    InitSpeedControls();                       // 18
-    m_protocol.StartLink();                    // 19
-    fx::Dialog::ShowItem(IDC_PM_TEST, false);  // 20
-    EnsureAdaptiveThrottle();                  // 21
-    RegisterDeviceNotifications();             // 22
-    InitMixer();                               // 23
-    StartRelay();                              // 24
+    AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);
+    SetProgramIcon(IDR_MAINFRAME);
+    ShowPanel(SW_HIDE);
+    m_osdPictures.Load();
+    SetButtonIcons();
+    m_controls.LoadModel();
+    CreateOsd();
+    AddTrayIcon();
+    m_controls.InitControls();
+    m_protocol.StartLink(hwnd());
+    fx::Dialog::ShowItem(IDC_PM_TEST, false);
+    panel::WinPowerSchemes schemes;
+    m_controls.Speed().EnsureAdaptiveThrottle(schemes);
+    m_deviceNotifications.RegisterDeviceNotifications(hwnd());
+    // The mixer's change notices come to the panel window.
+    m_mixerDevice.SetCallbackWindow(hwnd());
+    m_controls.InitMixer();
+    StartRelay();
     return true;
 }
 
@@ -115,6 +162,11 @@ void CTavWinDlg::SetButtonIcons() {
                                  LR_DEFAULTSIZE | LR_SHARED);
         SendItem(p.button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
+}
+
+void CTavWinDlg::CreateOsd() {
+    m_osd = ::CreateOsd(hwnd(), m_osdPictures);
+    m_controls.Osd().AttachWindow(m_osd.get());
 }
 
 // --- window behaviour ---
@@ -138,57 +190,23 @@ void CTavWinDlg::OnOK() { HideToTray(); }
 
 void CTavWinDlg::OnCancel() { HideToTray(); }
 
-void CTavWinDlg::TogglePanel() { ShowPanel(m_shown ? SW_HIDE : SW_SHOW); }
-
 void CTavWinDlg::BeforeDispatch(UINT msg, WPARAM, LPARAM) {
     if (msg == WM_DISPLAYCHANGE) OnDisplayChange();
 }
 
 void CTavWinDlg::OnDisplayChange() {
     if (m_shown) CenterOnScreen();
-    m_displayModes.OnDisplayChange();
+    m_controls.Display().OnDisplayChange();
 }
 
-void CTavWinDlg::TearDown(const char* /*reason*/) {
+void CTavWinDlg::TearDown() {
     if (m_exiting) return;
     m_exiting = true;  // from now on no timer step runs
     if (m_shown) ShowPanel(SW_HIDE);
     if (m_tray.added()) m_tray.Remove();
     if (m_link.IsRunning()) m_link.Close();  // nothing is sent to the controller
-    CloseMixer();
-    SaveSettings();
-    DeleteOsdPictures();
-    RemoveSmbusDriver();
+    m_controls.Mixer().CloseMixer();
+    m_controls.SaveSettings();
+    m_osdPictures.Free();
     StopRelay();
-}
-
-// --- timers ---
-
-void CTavWinDlg::RegisterTimers() {
-    const auto add = [this](panel::PanelTimerId id, TimerFn fn) {
-        OnTimer(id, std::move(fn), panel::PanelTimerKind(id));
-    };
-    add(panel::kTimerSync, [this] { m_protocol.OnSyncTimer(); });
-    add(panel::kTimerParse, [this] { m_protocol.OnParseTimer(); });
-    add(panel::kTimerTransmit, [this] { m_protocol.FlushTransmit(); });
-    add(panel::kTimerSlider, [this] { m_brightness.OnSliderTimer(); });
-    add(panel::kTimerStatePush, [this] { m_protocol.OnPushTimer(); });
-    add(panel::kTimerWanReset, [this] { m_radios.Wan().OnWanResetOffTimer(); });
-    add(panel::kTimerWanReenable, [this] { m_radios.Wan().OnWanResetOnTimer(); });
-    add(panel::kTimerLanPoll, [this] { PollLanLink(); });
-    add(panel::kTimerCameraRestart, [this] { m_protocol.OnCameraRestartTimer(); });
-    add(panel::kTimerOsdHide, [this] { ShowOsd(false, panel::OsdNone); });
-}
-
-bool CTavWinDlg::TimersHeld() const { return panel::PanelTimersHeld(m_power.Suspended(), m_exiting); }
-
-// --- settings ---
-
-void CTavWinDlg::LoadSettings() { ReportSaveError(m_settings.Load(m_state)); }
-
-void CTavWinDlg::SaveSettings() { ReportSaveError(m_settings.Save(m_state)); }
-
-void CTavWinDlg::ReportSaveError(panel::SaveError error) {
-    if (const char* text = panel::SaveErrorText(error))
-        MessageBoxA(hwnd(), text, suite::kTitlePanel, MB_OK);
 }

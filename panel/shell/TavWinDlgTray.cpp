@@ -1,13 +1,16 @@
 // The notification-area icon: a left click shows or hides the panel, a right
 // click opens the menu with "Show", "Cancel" and "Exit".
 #include "common/SuiteWindows.h"
+#include "framework/Application.h"
 #include "panel/shell/TavWinDlg.h"
-#include "res/resource.h"
 
-void CTavWinDlg::AddTrayIcon() { m_tray.Add(hwnd(), m_hIcon, WM_TRAY_NOTIFY); }
+// A shared icon of the module: the system frees it.
+void CTavWinDlg::AddTrayIcon() {
+    m_tray.Add(hwnd(), LoadIconA(fx::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME)), WM_TRAY_NOTIFY);
+}
 
-LRESULT CTavWinDlg::OnTrayNotify(WPARAM, LPARAM l) {
-    switch (static_cast<UINT>(l)) {
+LRESULT CTavWinDlg::OnTrayNotify(LPARAM event) {
+    switch (static_cast<UINT>(event)) {
     case WM_LBUTTONDOWN:
         ShowPanel(m_shown ? SW_HIDE : SW_SHOW);
         break;
@@ -17,7 +20,7 @@ LRESULT CTavWinDlg::OnTrayNotify(WPARAM, LPARAM l) {
             ShowPanel(SW_SHOW);
             break;
         case ID_MENU_EXIT:
-            TearDown("ID_MENU_EXIT");
+            TearDown();
             ExitProcess(1);
             break;
         default:  // "Cancel", or clicked outside the menu

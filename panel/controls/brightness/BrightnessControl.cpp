@@ -4,6 +4,8 @@
 
 #include "panel/controls/brightness/BrightnessMapping.h"
 #include "panel/link/CommandCodes.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
@@ -14,29 +16,29 @@ std::string BrightnessControl::PercentText(int percent) {
 }
 
 void BrightnessControl::InitBrightnessSlider() {
-    host_.SetSliderRange(kSliderId, kSliderMin, kSliderMax);
-    host_.SetSliderTick(kSliderId, kSliderTick);
+    host_.SetSliderRange(IDC_BRIGHTNESS, kSliderMin, kSliderMax);
+    host_.SetSliderTick(IDC_BRIGHTNESS, kSliderTick);
     const int level = static_cast<int>(ValueOf(host_.State().brightnessLevel));
-    host_.SetSliderPosition(kSliderId, SliderFromBrightness(level));
+    host_.SetSliderPosition(IDC_BRIGHTNESS, SliderFromBrightness(level));
     ShowBrightnessPercent();
 }
 
 void BrightnessControl::ShowBrightnessPercent() {
-    host_.SetItemText(kPercentTextId, PercentText(host_.SliderPosition(kSliderId)));
+    host_.SetItemText(IDC_BRIGHTNESS_VALUE, PercentText(host_.SliderPosition(IDC_BRIGHTNESS)));
 }
 
 long BrightnessControl::OnSliderCustomDraw() {
-    if (!host_.TimerRunning(kSliderTimerId)) host_.StartTimer(kSliderTimerId, kSliderDelayMs);
+    if (!host_.TimerRunning(kTimerSlider)) host_.StartTimer(kTimerSlider, kSliderDelayMs);
     return 0;
 }
 
 void BrightnessControl::OnSliderTimer() {
-    host_.StopTimer(kSliderTimerId);
+    host_.StopTimer(kTimerSlider);
     ApplySliderBrightness();
 }
 
 void BrightnessControl::ApplySliderBrightness() {
-    const int position = host_.SliderPosition(kSliderId);
+    const int position = host_.SliderPosition(IDC_BRIGHTNESS);
     HardwareState& state = host_.State();
     if (position == SliderFromBrightness(static_cast<int>(ValueOf(state.brightnessLevel)))) return;
     const int level = BrightnessFromSlider(position);
@@ -49,7 +51,7 @@ void BrightnessControl::ApplySliderBrightness() {
 void BrightnessControl::OnBrightnessReport(int level) {
     if (!IsReportableLevel(level)) return;
     host_.State().brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
-    host_.SetSliderPosition(kSliderId, SliderFromBrightness(level));
+    host_.SetSliderPosition(IDC_BRIGHTNESS, SliderFromBrightness(level));
     ShowBrightnessPercent();
     host_.SaveSettings();
     host_.ShowOsd(true, OsdBrightness);

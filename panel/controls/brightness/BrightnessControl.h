@@ -7,24 +7,21 @@
 //                         (settings already loaded)
 //   OnSliderCustomDraw    WM_NOTIFY NM_CUSTOMDRAW from control 1010; its
 //                         return value is the notification's result
-//   OnSliderTimer         WM_TIMER for timer 107 (kSliderTimerId)
+//   OnSliderTimer         WM_TIMER for timer 107 (kTimerSlider)
 //   OnBrightnessReport    controller message "@LB(" (ctrl::PanelActions)
 #pragma once
 #include <string>
 
 #include "panel/controls/ControlsHost.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
 class BrightnessControl {
 public:
-    static constexpr int kSliderId = 1010;
-    static constexpr int kPercentTextId = 1011;
     static constexpr int kSliderTick = 50;
     // Pending-slider timer: the first redraw of a drag arms it, its end sends
     // the level, so a drag sends at most one command per period.
-    static constexpr int kSliderTimerId = 107;
-    static constexpr unsigned kSliderDelayMs = 200;
 
     explicit BrightnessControl(ControlsHost& host) : host_(host) {}
 

@@ -29,7 +29,6 @@ struct DisplaySettingChoice {
 
 class DisplayModes {
 public:
-    static constexpr int kSettingButtonId = 1019;
 
     DisplayModes(ControlsHost& host, DisplaySystem& system) : host_(host), system_(system) {}
 

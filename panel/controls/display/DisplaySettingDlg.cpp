@@ -1,17 +1,18 @@
 #include "panel/controls/display/DisplaySettingDlg.h"
 
 #include "panel/controls/display/DisplaySettingForm.h"
+#include "panel/res/resource.h"
 
 bool CDisplaySettingDlg::OnInitDialog() {
     for (int i = 0; i < panel::kResolutionCount; ++i) {
-        const int id = panel::kFirstModeCheckId + i;
+        const int id = IDC_MODE_FIRST + i;
         SetItemText(id, panel::ModeCheckLabel(i).c_str());
         CheckItem(id, (choice_.mask & (1u << i)) != 0);
     }
-    SendItem(panel::kColourListId, CB_RESETCONTENT);
+    SendItem(IDC_COLOR_QUALITY, CB_RESETCONTENT);
     for (const char* name : panel::kColourQualityNames)
-        SendItem(panel::kColourListId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    SendItem(panel::kColourListId, CB_SETCURSEL,
+        SendItem(IDC_COLOR_QUALITY, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendItem(IDC_COLOR_QUALITY, CB_SETCURSEL,
              static_cast<WPARAM>(panel::ColourListSelection(choice_.colour)));
     return true;
 }
@@ -19,8 +20,8 @@ bool CDisplaySettingDlg::OnInitDialog() {
 void CDisplaySettingDlg::OnOK() {
     uint32_t mask = 0;
     for (int i = 0; i < panel::kResolutionCount; ++i)
-        if (IsItemChecked(panel::kFirstModeCheckId + i)) mask |= 1u << i;
-    const LRESULT selected = SendItem(panel::kColourListId, CB_GETCURSEL);
+        if (IsItemChecked(IDC_MODE_FIRST + i)) mask |= 1u << i;
+    const LRESULT selected = SendItem(IDC_COLOR_QUALITY, CB_GETCURSEL);
     choice_.mask = mask;
     choice_.colour = selected == CB_ERR ? 0u : static_cast<uint32_t>(selected);
     EndDialog(IDOK);

@@ -6,11 +6,12 @@
 //   OnDisplaySettingButton(hwnd(), displayModes_);
 #pragma once
 #include "framework/Dialog.h"
+#include "panel/res/resource.h"
 #include "panel/controls/display/DisplayModes.h"
 
 class CDisplaySettingDlg : public fx::Dialog {
 public:
-    enum { IDD = 166 };
+    enum { IDD = IDD_DISPLAY_SETTING };
     explicit CDisplaySettingDlg(const panel::DisplaySettingChoice& inputs)
         : fx::Dialog(IDD), choice_(inputs) {}
     // The inputs, or after OK what the user chose.

@@ -10,8 +10,6 @@
 
 namespace panel {
 
-constexpr int kFirstModeCheckId = 1069;  // 1069 + i for table entry i
-constexpr int kColourListId = 1087;
 
 inline std::string ModeCheckLabel(int index) {
     char text[32] = "";

@@ -1,4 +1,5 @@
 #include "panel/controls/mixer/MixerReader.h"
+#include "panel/res/resource.h"
 
 #include <cstdio>
 
@@ -39,14 +40,14 @@ void MixerReader::InitMixer() {
     HardwareState& state = host_.State();
     state.volumePercent = 0;
     state.muted = 0;
-    host_.SetItemText(kStatusTextId, "?");
+    host_.SetItemText(IDC_MIXER_STATUS, "?");
     if (!OpenMixer()) {
-        host_.SetItemText(kStatusTextId, "x");
+        host_.SetItemText(IDC_MIXER_STATUS, "x");
         return;
     }
     char count[16];
     std::snprintf(count, sizeof count, "%u", deviceCount_);
-    host_.SetItemText(kStatusTextId, count);
+    host_.SetItemText(IDC_MIXER_STATUS, count);
     if (FindControl(SpeakerControl::Volume, volume_)) RefreshMixerState(true, false);
     if (FindControl(SpeakerControl::Mute, mute_)) RefreshMixerState(false, true);
 }

@@ -50,7 +50,6 @@ uint32_t VolumePercent(uint32_t value, uint32_t minimum, uint32_t maximum);
 
 class MixerReader {
 public:
-    static constexpr int kStatusTextId = 1046;
     static constexpr unsigned kControlChangeMessage = 0x3D1;
 
     MixerReader(ControlsHost& host, MixerApi& mixer) : host_(host), mixer_(mixer) {}

@@ -1,13 +1,14 @@
 #include "panel/controls/radios/BluetoothSwitch.h"
 
 #include "panel/link/CommandCodes.h"
+#include "panel/res/resource.h"
 
 namespace panel {
 
 void BluetoothSwitch::ShowBluetoothState() {
     const bool on = ValueOf(host_.State().bluetoothPower) == 1;
-    host_.CheckItem(kOnBoxId, on);
-    host_.CheckItem(kOffBoxId, !on);
+    host_.CheckItem(IDC_BT_ON, on);
+    host_.CheckItem(IDC_BT_OFF, !on);
 }
 
 void BluetoothSwitch::SendBluetoothPower() {
@@ -15,7 +16,7 @@ void BluetoothSwitch::SendBluetoothPower() {
 }
 
 void BluetoothSwitch::OnBluetoothClicked(bool on) {
-    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    if (host_.IsItemChecked(on ? IDC_BT_ON : IDC_BT_OFF)) return;
     host_.State().bluetoothPower = WithSetFlag(on ? 1 : 0);
     ShowBluetoothState();
     SendBluetoothPower();

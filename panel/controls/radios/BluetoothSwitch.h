@@ -15,8 +15,6 @@ namespace panel {
 
 class BluetoothSwitch {
 public:
-    static constexpr int kOnBoxId = LanSwitch::kBluetoothOnBoxId;
-    static constexpr int kOffBoxId = LanSwitch::kBluetoothOffBoxId;
 
     BluetoothSwitch(ControlsHost& host, LanSwitch& lan) : host_(host), lan_(lan) {}
 

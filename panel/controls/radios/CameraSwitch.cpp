@@ -3,23 +3,25 @@
 #include "common/SuiteWindows.h"
 #include "panel/controls/radios/LanSwitch.h"
 #include "panel/link/CommandCodes.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
 void CameraSwitch::InitCamera() {
-    host_.StopTimer(kRestartTimerId);
+    host_.StopTimer(kTimerCameraRestart);
     ShowCameraState();
 }
 
 void CameraSwitch::ShowCameraState() {
     const bool on = ValueOf(host_.State().cameraPower) == 1;
-    host_.CheckItem(kOnBoxId, on);
-    host_.CheckItem(kOffBoxId, !on);
-    host_.EnableItem(kProgramButtonId, on);
+    host_.CheckItem(IDC_CAMERA_ON, on);
+    host_.CheckItem(IDC_CAMERA_OFF, !on);
+    host_.EnableItem(IDC_CAMERA_PROGRAM, on);
 }
 
 void CameraSwitch::CloseCameraProgram() {
-    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kWmClose);
+    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kMessageClose);
 }
 
 void CameraSwitch::ApplyCameraPower() {
@@ -28,18 +30,19 @@ void CameraSwitch::ApplyCameraPower() {
     host_.SendCommand(ctrl::CMD_CAMERA_POWER, static_cast<int>(power), 1);
 }
 
-void CameraSwitch::ArmCameraRestart() {
-    if (host_.TimerRunning(kRestartTimerId)) host_.StopTimer(kRestartTimerId);
-    if (ValueOf(host_.State().cameraPower) == 1) host_.StartTimer(kRestartTimerId, kRestartDelayMs);
+void CameraSwitch::PowerCycleCamera() {
+    host_.SendCommand(ctrl::CMD_CAMERA_POWER, 0, 1);
+    if (host_.TimerRunning(kTimerCameraRestart)) host_.StopTimer(kTimerCameraRestart);
+    if (ValueOf(host_.State().cameraPower) == 1) host_.StartTimer(kTimerCameraRestart, kCameraRestartDelayMs);
 }
 
 void CameraSwitch::OnCameraRestartTimer() {
-    host_.StopTimer(kRestartTimerId);
+    host_.StopTimer(kTimerCameraRestart);
     if (ValueOf(host_.State().cameraPower) == 1) host_.SendCommand(ctrl::CMD_CAMERA_POWER, 1, 1);
 }
 
 void CameraSwitch::OnCameraClicked(bool on) {
-    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    if (host_.IsItemChecked(on ? IDC_CAMERA_ON : IDC_CAMERA_OFF)) return;
     host_.State().cameraPower = WithSetFlag(on ? 1 : 0);
     ShowCameraState();
     ApplyCameraPower();

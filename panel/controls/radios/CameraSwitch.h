@@ -19,12 +19,6 @@ namespace panel {
 
 class CameraSwitch {
 public:
-    static constexpr int kOnBoxId = 1036;
-    static constexpr int kOffBoxId = 1037;
-    static constexpr int kProgramButtonId = 1025;
-    static constexpr int kRestartTimerId = 119;
-    static constexpr unsigned kRestartDelayMs = 1000;
-    static constexpr unsigned kWmClose = 0x0010;
 
     explicit CameraSwitch(ControlsHost& host) : host_(host) {}
 
@@ -35,9 +29,10 @@ public:
     // Closes "TavCam" when `cameraPower` is 0, then sends
     // `CMD_CAMERA_POWER` with `cameraPower` (1 digit).
     void ApplyCameraPower();
-    // Timer 119 stopped; started with 1000 ms when `cameraPower` is 1.
-    void ArmCameraRestart();
-    // Timer 119: `CMD_CAMERA_POWER` 1 when the camera is still on.
+    // Camera off now (`CMD_CAMERA_POWER` 0) and, when `cameraPower` is 1,
+    // on again once the restart timer fires.
+    void PowerCycleCamera();
+    // Restart timer: `CMD_CAMERA_POWER` 1 when the camera is still on.
     void OnCameraRestartTimer();
     // Click on "ON" (true) or "OFF" (false); nothing when it is checked.
     void OnCameraClicked(bool on);

@@ -1,4 +1,6 @@
 #include "panel/controls/radios/LanSwitch.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 #include <cctype>
 #include <cstdio>
@@ -17,58 +19,58 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 void LanSwitch::InitLan() {
-    host_.StopTimer(kLinkPollTimerId);
+    host_.StopTimer(kTimerLanPoll);
     pollCount_ = 0;
-    host_.ResetList(kPowerModeListId);
-    for (const char* name : kPowerModeNames) host_.AddListEntry(kPowerModeListId, name);
-    host_.SelectListEntry(kPowerModeListId, static_cast<int>(ValueOf(host_.State().lanPowerMode)));
+    host_.ResetList(IDC_LAN_POWER_MODE);
+    for (const char* name : kPowerModeNames) host_.AddListEntry(IDC_LAN_POWER_MODE, name);
+    host_.SelectListEntry(IDC_LAN_POWER_MODE, static_cast<int>(ValueOf(host_.State().lanPowerMode)));
     ShowLanState();
 }
 
 void LanSwitch::ShowLanState() {
     const bool on = LanOn();
-    host_.CheckItem(kOnBoxId, on);
-    host_.CheckItem(kOffBoxId, !on);
-    host_.EnableItem(kPowerModeListId, on);
-    host_.EnableItem(kBluetoothOnBoxId, on);
-    host_.EnableItem(kBluetoothOffBoxId, on);
+    host_.CheckItem(IDC_LAN_ON, on);
+    host_.CheckItem(IDC_LAN_OFF, !on);
+    host_.EnableItem(IDC_LAN_POWER_MODE, on);
+    host_.EnableItem(IDC_BT_ON, on);
+    host_.EnableItem(IDC_BT_OFF, on);
 }
 
 void LanSwitch::ApplyLanPower() {
     const bool on = LanOn();
     host_.StartProgram(kDevconFile, on ? kDevconEnable : kDevconDisable, kShowHidden);
-    host_.SetItemText(kDevconTextId, on ? "O" : "X");
-    host_.SetItemText(kLinkPollTextId, "-");
+    host_.SetItemText(IDC_LAN_DEVCON_STATUS, on ? "O" : "X");
+    host_.SetItemText(IDC_LAN_LINK_STATUS, "-");
     pollCount_ = 0;
-    ArmLanPoll(kLinkPollPeriodMs);
-    host_.SetItemText(kAdapterEventTextId, "L*");
+    ArmLanPoll(kLanPollPeriodMs);
+    host_.SetItemText(IDC_LAN_ADAPTER_EVENT, "L*");
 }
 
 void LanSwitch::ArmLanPoll(unsigned periodMs) {
-    if (host_.TimerRunning(kLinkPollTimerId)) host_.StopTimer(kLinkPollTimerId);
-    if (LanOn()) host_.StartTimer(kLinkPollTimerId, periodMs);
+    if (host_.TimerRunning(kTimerLanPoll)) host_.StopTimer(kTimerLanPoll);
+    if (LanOn()) host_.StartTimer(kTimerLanPoll, periodMs);
 }
 
 void LanSwitch::PollLanLink() {
     // The timer step has stopped timer 116 already; a direct call (a new
     // power mode) stops a pending poll so that the batch file runs once.
-    if (host_.TimerRunning(kLinkPollTimerId)) host_.StopTimer(kLinkPollTimerId);
+    if (host_.TimerRunning(kTimerLanPoll)) host_.StopTimer(kTimerLanPoll);
     if (!LanOn()) return;
     if (LanAdapterHasAddress()) {
         const bool normal = ValueOf(host_.State().lanPowerMode) == kPowerModeNormal;
         host_.StartProgram(normal ? kNormalBatch : kPowerSaveBatch, nullptr, kShowHidden);
-        host_.SetItemText(kLinkPollTextId, normal ? "N" : "P");
+        host_.SetItemText(IDC_LAN_LINK_STATUS, normal ? "N" : "P");
         return;
     }
     if (pollCount_ >= kLinkPollLimit) {
-        host_.SetItemText(kLinkPollTextId, "T");
+        host_.SetItemText(IDC_LAN_LINK_STATUS, "T");
         return;
     }
     ++pollCount_;
-    ArmLanPoll(kLinkPollPeriodMs);
+    ArmLanPoll(kLanPollPeriodMs);
     char digit[4];
     std::snprintf(digit, sizeof digit, "%d", pollCount_ % 10);
-    host_.SetItemText(kLinkPollTextId, digit);
+    host_.SetItemText(IDC_LAN_LINK_STATUS, digit);
 }
 
 bool LanSwitch::LanAdapterHasAddress() {
@@ -79,7 +81,7 @@ bool LanSwitch::LanAdapterHasAddress() {
 
 void LanSwitch::ApplyLanPowerMode() {
     HardwareState& state = host_.State();
-    const int selected = host_.ListSelection(kPowerModeListId);
+    const int selected = host_.ListSelection(IDC_LAN_POWER_MODE);
     if (selected < 0 || selected > 1) return;
     if (static_cast<uint32_t>(selected) == ValueOf(state.lanPowerMode)) return;
     state.lanPowerMode = WithSetFlag(static_cast<uint32_t>(selected));
@@ -89,7 +91,7 @@ void LanSwitch::ApplyLanPowerMode() {
 }
 
 void LanSwitch::OnLanClicked(bool on) {
-    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    if (host_.IsItemChecked(on ? IDC_LAN_ON : IDC_LAN_OFF)) return;
     host_.State().lanPower = WithSetFlag(on ? 1 : 0);
     ShowLanState();
     ApplyLanPower();
@@ -113,7 +115,7 @@ void LanSwitch::SwitchLanOn() {
 void LanSwitch::ToggleLanPowerMode() {
     if (!LanOn()) SwitchLanOn();
     const bool normal = ValueOf(host_.State().lanPowerMode) == kPowerModeNormal;
-    host_.SelectListEntry(kPowerModeListId, normal ? 0 : 1);
+    host_.SelectListEntry(IDC_LAN_POWER_MODE, normal ? 0 : 1);
     ApplyLanPowerMode();
     host_.ShowOsd(true, OsdLanPowerMode);
 }
@@ -126,10 +128,10 @@ void LanSwitch::OnAdapterInterfaceEvent(DeviceInterfaceEvent event,
         // An adapter that appears while the LAN is meant to be off is
         // disabled again.
         if (!on) ApplyLanPower();
-        host_.SetItemText(kAdapterEventTextId, on ? "LA" : "la");
+        host_.SetItemText(IDC_LAN_ADAPTER_EVENT, on ? "LA" : "la");
     } else {
         if (on) ApplyLanPower();
-        host_.SetItemText(kAdapterEventTextId, on ? "lr" : "LR");
+        host_.SetItemText(IDC_LAN_ADAPTER_EVENT, on ? "lr" : "LR");
     }
 }
 

@@ -8,7 +8,7 @@
 //   InitLan                   start-up step "LAN init" (first of the radios)
 //   OnLanClicked(true/false)  BN_CLICKED of 1034 ("ON") / 1035 ("OFF")
 //   ApplyLanPowerMode         CBN_SELENDOK of list 1030
-//   PollLanLink               WM_TIMER 116 (kLinkPollTimerId)
+//   PollLanLink               WM_TIMER 116 (kTimerLanPoll)
 //   ToggleLanPower            hot key 33 "!" (ctrl::PanelActions)
 //   ToggleLanPowerMode        hot key 54 "6" (ctrl::PanelActions)
 //   ApplyLanPower             full state push (ctrl::ProtocolHost)
@@ -19,27 +19,16 @@
 
 #include "panel/controls/ControlsHost.h"
 #include "panel/controls/radios/AdapterAddresses.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
 // Show commands of the shell starts.
-constexpr int kShowHidden = 0;  // SW_HIDE
-constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
 enum class DeviceInterfaceEvent { Arrival, RemovalComplete };
 
 class LanSwitch {
 public:
-    static constexpr int kOnBoxId = 1034;
-    static constexpr int kOffBoxId = 1035;
-    static constexpr int kPowerModeListId = 1030;
-    static constexpr int kBluetoothOnBoxId = 1032;
-    static constexpr int kBluetoothOffBoxId = 1033;
-    static constexpr int kLinkPollTextId = 1028;
-    static constexpr int kDevconTextId = 1031;
-    static constexpr int kAdapterEventTextId = 1041;
-    static constexpr int kLinkPollTimerId = 116;
-    static constexpr unsigned kLinkPollPeriodMs = 10000;
     static constexpr int kLinkPollLimit = 1000000;
 
     // The tools, found through the normal search of the current directory

@@ -1,4 +1,5 @@
 #include "panel/controls/radios/RadioSwitches.h"
+#include "panel/res/resource.h"
 
 namespace panel {
 
@@ -11,24 +12,15 @@ void RadioSwitches::InitRadios() {
 
 bool RadioSwitches::OnButtonClicked(int id) {
     switch (id) {
-        case LanSwitch::kOnBoxId: lan_.OnLanClicked(true); return true;
-        case LanSwitch::kOffBoxId: lan_.OnLanClicked(false); return true;
-        case BluetoothSwitch::kOnBoxId: bluetooth_.OnBluetoothClicked(true); return true;
-        case BluetoothSwitch::kOffBoxId: bluetooth_.OnBluetoothClicked(false); return true;
-        case WanSwitch::kOnBoxId: wan_.OnWanClicked(true); return true;
-        case WanSwitch::kOffBoxId: wan_.OnWanClicked(false); return true;
-        case WanSwitch::kResetButtonId: wan_.ResetWan(); return true;
-        case CameraSwitch::kOnBoxId: camera_.OnCameraClicked(true); return true;
-        case CameraSwitch::kOffBoxId: camera_.OnCameraClicked(false); return true;
-        default: return false;
-    }
-}
-
-bool RadioSwitches::OnTimer(int id) {
-    switch (id) {
-        case WanSwitch::kResetOffTimerId: wan_.OnWanResetOffTimer(); return true;
-        case WanSwitch::kResetOnTimerId: wan_.OnWanResetOnTimer(); return true;
-        case LanSwitch::kLinkPollTimerId: lan_.PollLanLink(); return true;
+        case IDC_LAN_ON: lan_.OnLanClicked(true); return true;
+        case IDC_LAN_OFF: lan_.OnLanClicked(false); return true;
+        case IDC_BT_ON: bluetooth_.OnBluetoothClicked(true); return true;
+        case IDC_BT_OFF: bluetooth_.OnBluetoothClicked(false); return true;
+        case IDC_WAN_ON: wan_.OnWanClicked(true); return true;
+        case IDC_WAN_OFF: wan_.OnWanClicked(false); return true;
+        case IDC_WAN_RESET: wan_.ResetWan(); return true;
+        case IDC_CAMERA_ON: camera_.OnCameraClicked(true); return true;
+        case IDC_CAMERA_OFF: camera_.OnCameraClicked(false); return true;
         default: return false;
     }
 }

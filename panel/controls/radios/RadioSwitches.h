@@ -1,14 +1,6 @@
 // The four radio and device switches of the panel together: LAN (with the
 // link poll and the adapter's device events), Bluetooth, WAN (with its reset
-// cycle) and the camera, in the start-up order of the dialog.
-//
-// Called by the panel dialog:
-//   InitRadios        start-up, right after InitBrightnessSlider: LAN, WAN,
-//                     Bluetooth and camera init, in this order
-//   OnButtonClicked   BN_CLICKED of 1013, 1014, 1015, 1032..1037 (true when
-//                     the id was one of them)
-//   OnTimer           WM_TIMER 114, 115, 116 (true when the id was one of them)
-// and the single switches through Lan(), Bluetooth(), Wan(), Camera().
+// cycle) and the camera.
 #pragma once
 #include "panel/controls/ControlsHost.h"
 #include "panel/controls/radios/AdapterAddresses.h"
@@ -26,9 +18,11 @@ public:
     RadioSwitches(const RadioSwitches&) = delete;
     RadioSwitches& operator=(const RadioSwitches&) = delete;
 
+    // LAN, WAN, Bluetooth and camera, in this order.
     void InitRadios();
+    // A click on one of the switches' boxes or the WAN reset button; false
+    // for any other id.
     bool OnButtonClicked(int id);
-    bool OnTimer(int id);
 
     LanSwitch& Lan() { return lan_; }
     BluetoothSwitch& Bluetooth() { return bluetooth_; }

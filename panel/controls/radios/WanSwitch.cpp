@@ -1,6 +1,8 @@
 #include "panel/controls/radios/WanSwitch.h"
 
 #include "panel/link/CommandCodes.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
@@ -10,17 +12,17 @@ constexpr int kWanDigits = 2;
 
 void WanSwitch::InitWan() {
     ShowWanState();
-    host_.EnableItem(kResetButtonId, true);
+    host_.EnableItem(IDC_WAN_RESET, true);
 }
 
 void WanSwitch::ShowWanState() {
     const bool on = ValueOf(host_.State().wanPower) == 1;
-    host_.CheckItem(kOnBoxId, on);
-    host_.CheckItem(kOffBoxId, !on);
+    host_.CheckItem(IDC_WAN_ON, on);
+    host_.CheckItem(IDC_WAN_OFF, !on);
 }
 
 bool WanSwitch::ResetRunning() const {
-    return host_.TimerRunning(kResetOffTimerId) || host_.TimerRunning(kResetOnTimerId);
+    return host_.TimerRunning(kTimerWanReset) || host_.TimerRunning(kTimerWanReenable);
 }
 
 void WanSwitch::SetWanPower(uint32_t value) {
@@ -29,16 +31,16 @@ void WanSwitch::SetWanPower(uint32_t value) {
 }
 
 void WanSwitch::EnableControls(bool enabled) {
-    host_.EnableItem(kResetButtonId, enabled);
-    host_.EnableItem(kOnBoxId, enabled);
-    host_.EnableItem(kOffBoxId, enabled);
+    host_.EnableItem(IDC_WAN_RESET, enabled);
+    host_.EnableItem(IDC_WAN_ON, enabled);
+    host_.EnableItem(IDC_WAN_OFF, enabled);
 }
 
 void WanSwitch::OnWanClicked(bool on) {
     // The boxes are disabled during a reset cycle; a click forged meanwhile
     // is ignored like one on the disabled box.
     if (ResetRunning()) return;
-    if (host_.IsItemChecked(on ? kOnBoxId : kOffBoxId)) return;
+    if (host_.IsItemChecked(on ? IDC_WAN_ON : IDC_WAN_OFF)) return;
     SetWanPower(on ? 1 : 0);
     host_.SendCommand(ctrl::CMD_WAN_POWER, on ? 1 : 0, kWanDigits);
     host_.SaveSettings();
@@ -50,19 +52,19 @@ void WanSwitch::ResetWan() {
     host_.SendCommand(ctrl::CMD_WAN_POWER, 0, kWanDigits);
     SetWanPower(0);
     host_.SaveSettings();
-    host_.StartTimer(kResetOffTimerId, kResetOffMs);
+    host_.StartTimer(kTimerWanReset, kWanResetOffMs);
 }
 
 void WanSwitch::OnWanResetOffTimer() {
-    host_.StopTimer(kResetOffTimerId);
+    host_.StopTimer(kTimerWanReset);
     host_.SendCommand(ctrl::CMD_WAN_POWER, 1, kWanDigits);
     SetWanPower(1);
     host_.SaveSettings();
-    host_.StartTimer(kResetOnTimerId, kResetSettleMs);
+    host_.StartTimer(kTimerWanReenable, kWanResetSettleMs);
 }
 
 void WanSwitch::OnWanResetOnTimer() {
-    host_.StopTimer(kResetOnTimerId);
+    host_.StopTimer(kTimerWanReenable);
     EnableControls(true);
 }
 

@@ -7,26 +7,20 @@
 //   InitWan                     start-up step "WAN init" (after LAN init)
 //   OnWanClicked(true/false)    BN_CLICKED of 1013 ("ON") / 1014 ("OFF")
 //   ResetWan                    BN_CLICKED of 1015 ("Reset")
-//   OnWanResetOffTimer          WM_TIMER 114 (kResetOffTimerId)
-//   OnWanResetOnTimer           WM_TIMER 115 (kResetOnTimerId)
+//   OnWanResetOffTimer          WM_TIMER 114 (kTimerWanReset)
+//   OnWanResetOnTimer           WM_TIMER 115 (kTimerWanReenable)
 //   OnWanReport                 controller message "@PE(" (ctrl::PanelActions)
 //   OnWanRequest(true/false)    2024 WM_WAN_ON / 2026 WM_WAN_OFF (the dialog
 //                               sends the 2025/2027 answer afterwards)
 //   OnWanPanelCommand           0x408 WM_PANEL_COMMAND with CMD_WAN_POWER
 #pragma once
 #include "panel/controls/ControlsHost.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
 class WanSwitch {
 public:
-    static constexpr int kOnBoxId = 1013;
-    static constexpr int kOffBoxId = 1014;
-    static constexpr int kResetButtonId = 1015;
-    static constexpr int kResetOffTimerId = 114;
-    static constexpr int kResetOnTimerId = 115;
-    static constexpr unsigned kResetOffMs = 2000;
-    static constexpr unsigned kResetSettleMs = 20000;
 
     explicit WanSwitch(ControlsHost& host) : host_(host) {}
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/SuiteWindows.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
@@ -36,7 +37,7 @@ void PowerEvents::OnSuspend() {
     if (suspended_) return;
     CountAndShow(kSuspends);
     suspended_ = true;
-    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kWmClose);
+    if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kMessageClose);
     host_.SaveSettings();
 }
 
@@ -58,9 +59,9 @@ void PowerEvents::OnResume(unsigned event) {
     suspended_ = false;
     host_.LoadSettings();
     host_.PushControllerState(false);
-    if (host_.TimerRunning(kStatePushTimerId)) host_.StopTimer(kStatePushTimerId);
-    host_.StartTimer(kStatePushTimerId, event == kPowerResumeCritical ? kPushDelayAfterCriticalMs
-                                                                     : kPushDelayMs);
+    if (host_.TimerRunning(kTimerStatePush)) host_.StopTimer(kTimerStatePush);
+    host_.StartTimer(kTimerStatePush, event == kPowerResumeCritical ? kStatePushDelayCriticalMs
+                                                                     : kStatePushDelayMs);
 }
 
 }  // namespace panel

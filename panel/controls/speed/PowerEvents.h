@@ -43,10 +43,6 @@ public:
     static constexpr std::array<int, kPowerCounterCount> kCounterTextIds{1049, 1059, 1047, 1048,
                                                                          1060, 1061, 1058};
     // Full state push after a resume (the timer the link's push uses too).
-    static constexpr int kStatePushTimerId = 113;
-    static constexpr unsigned kPushDelayAfterCriticalMs = 1000;
-    static constexpr unsigned kPushDelayMs = 500;
-    static constexpr unsigned kWmClose = 0x0010;
 
     explicit PowerEvents(ControlsHost& host) : host_(host) {}
 

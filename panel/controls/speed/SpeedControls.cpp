@@ -1,6 +1,7 @@
 #include "panel/controls/speed/SpeedControls.h"
 
 #include "panel/link/CommandCodes.h"
+#include "panel/res/resource.h"
 
 namespace panel {
 
@@ -13,26 +14,26 @@ bool IsSpeedMode(int value) { return value >= 0 && value < kSpeedModeCount; }
 
 void SpeedControls::InitSpeedControls() {
     const HardwareState& state = host_.State();
-    host_.ResetList(kSpeedModeListId);
-    for (const char* name : kSpeedModeNames) host_.AddListEntry(kSpeedModeListId, name);
-    host_.SelectListEntry(kSpeedModeListId, static_cast<int>(ValueOf(state.speedMode)));
-    host_.CheckItem(kFullSpeedBoxId, ValueOf(state.fullSpeed) == kFullSpeedOn);
+    host_.ResetList(IDC_SPEED_MODE);
+    for (const char* name : kSpeedModeNames) host_.AddListEntry(IDC_SPEED_MODE, name);
+    host_.SelectListEntry(IDC_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)));
+    host_.CheckItem(IDC_FULL_SPEED, ValueOf(state.fullSpeed) == kFullSpeedOn);
     ShowFullSpeedBox();
-    host_.SetItemText(kSpeedTextId, "-");
+    host_.SetItemText(IDC_SPEED_TEXT, "-");
 }
 
 void SpeedControls::ShowFullSpeedBox() {
-    host_.ShowItem(kFullSpeedBoxId, ValueOf(host_.State().speedMode) == 0);
+    host_.ShowItem(IDC_FULL_SPEED, ValueOf(host_.State().speedMode) == 0);
 }
 
 void SpeedControls::ApplySpeedMode() {
     HardwareState& state = host_.State();
-    const int selected = host_.ListSelection(kSpeedModeListId);
+    const int selected = host_.ListSelection(IDC_SPEED_MODE);
     // Only the two list entries are modes; "no selection" changes nothing.
     if (!IsSpeedMode(selected)) return;
     if (static_cast<uint32_t>(selected) == ValueOf(state.speedMode)) return;
     state.speedMode = WithSetFlag(static_cast<uint32_t>(selected));
-    host_.SetItemText(kSpeedTextId, "-");
+    host_.SetItemText(IDC_SPEED_TEXT, "-");
     ShowFullSpeedBox();
     host_.SendCommand(ctrl::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
     host_.SaveSettings();
@@ -47,7 +48,7 @@ void SpeedControls::OnSpeedModeReport(int mode) {
         host_.SendCommand(ctrl::CMD_SPEED_MODE, static_cast<int>(ValueOf(state.speedMode)), 1);
         return;
     }
-    host_.SelectListEntry(kSpeedModeListId, mode);
+    host_.SelectListEntry(IDC_SPEED_MODE, mode);
     ApplySpeedMode();
     host_.SaveSettings();
     host_.ShowOsd(true, OsdSpeedMode);
@@ -55,12 +56,12 @@ void SpeedControls::OnSpeedModeReport(int mode) {
 
 void SpeedControls::ToggleFullSpeed() {
     HardwareState& state = host_.State();
-    if (host_.IsItemChecked(kFullSpeedBoxId)) {
+    if (host_.IsItemChecked(IDC_FULL_SPEED)) {
         state.fullSpeed = WithSetFlag(kFullSpeedOff);
-        host_.CheckItem(kFullSpeedBoxId, false);
+        host_.CheckItem(IDC_FULL_SPEED, false);
     } else {
         state.fullSpeed = WithSetFlag(kFullSpeedOn);
-        host_.CheckItem(kFullSpeedBoxId, true);
+        host_.CheckItem(IDC_FULL_SPEED, true);
     }
     host_.SendCommand(ctrl::CMD_FULL_SPEED, static_cast<int>(ValueOf(state.fullSpeed)), 1);
     host_.SaveSettings();
@@ -69,7 +70,7 @@ void SpeedControls::ToggleFullSpeed() {
 
 void SpeedControls::OnSpeedModeRequest(int value) {
     if (!IsSpeedMode(value)) return;
-    host_.SelectListEntry(kSpeedModeListId, value);
+    host_.SelectListEntry(IDC_SPEED_MODE, value);
     ApplySpeedMode();
 }
 
@@ -78,11 +79,11 @@ void SpeedControls::OnFullSpeedRequest(int value, bool fromAgingTool) {
         HardwareState& state = host_.State();
         if (value == 0) {
             state.fullSpeed = WithSetFlag(kFullSpeedOff);
-            host_.CheckItem(kFullSpeedBoxId, false);
+            host_.CheckItem(IDC_FULL_SPEED, false);
             host_.SendCommand(ctrl::CMD_FULL_SPEED, 0, 1);
         } else if (value == 4 || value == 6) {
             state.fullSpeed = WithSetFlag(kFullSpeedOn);
-            host_.CheckItem(kFullSpeedBoxId, true);
+            host_.CheckItem(IDC_FULL_SPEED, true);
             host_.SendCommand(ctrl::CMD_FULL_SPEED, value, 1);
         }
     }
@@ -91,7 +92,7 @@ void SpeedControls::OnFullSpeedRequest(int value, bool fromAgingTool) {
 
 ThrottleOutcome SpeedControls::EnsureAdaptiveThrottle(PowerSchemeApi& schemes) {
     const ThrottleOutcome outcome = AdjustProcessorThrottle(schemes);
-    host_.SetItemText(kThrottleStatusId, ThrottleStatusText(outcome));
+    host_.SetItemText(IDC_THROTTLE_STATUS, ThrottleStatusText(outcome));
     return outcome;
 }
 

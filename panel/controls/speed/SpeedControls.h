@@ -27,10 +27,6 @@ constexpr uint32_t AgingNotice(uint8_t command, uint32_t value) {
 
 class SpeedControls {
 public:
-    static constexpr int kSpeedModeListId = 1009;
-    static constexpr int kFullSpeedBoxId = 1090;
-    static constexpr int kSpeedTextId = 1008;
-    static constexpr int kThrottleStatusId = 1038;
     static constexpr uint32_t kFullSpeedOn = 4;
     static constexpr uint32_t kFullSpeedOff = 0;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "panel/link/ControllerProtocol.h"
+#include "panel/res/PanelTimers.h"
 
 namespace {
 
@@ -21,38 +22,40 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-class FuzzHost : public ctrl::ProtocolHost {
+class FuzzHost : public ctrl::ControllerLink, public ctrl::ProtocolHost, public ctrl::ProtocolSink {
 public:
     CByteQueue queue;
     std::vector<Message> dispatched;
     std::vector<uint8_t> sent;
     bool transmitTimer = false;
 
-    bool LinkRunning() const override { return true; }
-    bool OpenLink(const char*) override { return true; }
-    void WriteReport(const uint8_t* payload, int n) override {
+    bool IsRunning() const override { return true; }
+    bool Open(void*) override { return true; }
+    int WriteReport(const uint8_t* payload, int n) override {
         Check(n >= 1 && n <= ctrl::kReportPayload);
         sent.insert(sent.end(), payload, payload + n);
+        return 1;
     }
-    const char* ProductString() const override { return ""; }
-    CByteQueue& LinkQueue() override { return queue; }
+    const char* Product() const override { return ""; }
+    CByteQueue& Queue() override { return queue; }
     void StartTimer(int id, unsigned) override {
-        if (id == ctrl::kTimerTransmit) transmitTimer = true;
+        if (id == panel::kTimerTransmit) transmitTimer = true;
     }
     void StopTimer(int id) override {
-        if (id == ctrl::kTimerTransmit) transmitTimer = false;
+        if (id == panel::kTimerTransmit) transmitTimer = false;
     }
-    bool TimerRunning(int id) const override { return id == ctrl::kTimerTransmit && transmitTimer; }
+    bool TimerRunning(int id) const override { return id == panel::kTimerTransmit && transmitTimer; }
     void SetLinkLabel(const char*) override {}
     void EnableLinkLabel(bool) override {}
     void SetProductText(const char*) override {}
-    void DispatchControllerEvent(int kind, int value) override {
+    void OnControllerEvent(int kind, int value) override {
         Check(kind >= 0 && kind < ctrl::kMessageKindCount);
         Check(value >= 0 && value <= ctrl::kMaxMessageValue);
         dispatched.emplace_back(kind, value);
     }
     ctrl::HardwareSnapshot PushState() const override { return {}; }
     void ApplyCameraPower() override {}
+    void PowerCycleCamera() override {}
     void ApplyLanPower() override {}
     void NotifyAgingTool(uint32_t) override {}
 };
@@ -81,7 +84,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzHost host;
-    ctrl::ControllerProtocol protocol(host);
+    ctrl::ControllerProtocol protocol(host, host, host);
     ctrl::FrameParser reference;
     std::vector<Message> expected;
     std::vector<uint8_t> queuedForSending;

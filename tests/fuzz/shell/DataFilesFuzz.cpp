@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/UserProgramTable.h"
-#include "panel/shell/SettingsFile.h"
+#include "panel/model/SettingsFile.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "panel/controls/speed/SpeedControls.h"
 #include "panel/controls/speed/WinPowerSchemes.h"
 #include "tests/unit/panel/controls/RecordingHost.h"
+#include "panel/res/resource.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(PowerSchemes, OutcomeAgreesWithTheSystemsAnswers) {
     panel::ProcessorPolicyRecord record;
     EXPECT_EQ(schemes.ReadProcessorScheme(1, record), readable);
     const panel::ThrottleOutcome outcome = panel::SpeedControls(host).EnsureAdaptiveThrottle(schemes);
-    const std::string text = host.texts[panel::SpeedControls::kThrottleStatusId];
+    const std::string text = host.texts[IDC_THROTTLE_STATUS];
     if (!readable) {
         EXPECT_EQ(outcome, panel::ThrottleOutcome::ReadFailed);
         EXPECT_EQ(text, "?E");
@@ -222,7 +223,7 @@ TEST(Mixer, OpensDeviceZeroOrReportsNone) {
     panel::MixerReader reader(host, mixer);
     reader.InitMixer();
     const unsigned count = mixerGetNumDevs();
-    const std::string status = host.texts[panel::MixerReader::kStatusTextId];
+    const std::string status = host.texts[IDC_MIXER_STATUS];
     if (count == 0) {
         EXPECT_EQ(status, "0");
         EXPECT_FALSE(mixer.HasHandle());
@@ -323,8 +324,8 @@ TEST(DeviceNotifications, AdapterEventsReachTheLan) {
     panel::LanSwitch lan(host, adapters);
     InterfaceRecord adapter("\\\\?\\sd#vid_02df&pid_9103#5&1a2b&0#{ad498944-762f-11d0-8dcb-00c04fc3358c}");
     panel::HandleDeviceChange(DBT_DEVICEARRIVAL, adapter.lparam(), lan);
-    EXPECT_EQ(host.texts[panel::LanSwitch::kAdapterEventTextId], "la");
-    EXPECT_EQ(host.texts[panel::LanSwitch::kDevconTextId], "X");
+    EXPECT_EQ(host.texts[IDC_LAN_ADAPTER_EVENT], "la");
+    EXPECT_EQ(host.texts[IDC_LAN_DEVCON_STATUS], "X");
     InterfaceRecord usb("\\\\?\\USB#VID_046D&PID_C52B#6&2a&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
     host.Take();
     panel::HandleDeviceChange(DBT_DEVICEREMOVECOMPLETE, usb.lparam(), lan);

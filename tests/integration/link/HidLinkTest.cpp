@@ -52,8 +52,7 @@ long OwnHandleCount() {
 
 class HidLinkTest : public ::testing::Test {
 protected:
-    HidLinkTest() : sink("HidLinkTestSink") { g_hMainWnd = sink.hwnd(); }
-    ~HidLinkTest() override { g_hMainWnd = nullptr; }
+    HidLinkTest() : sink("HidLinkTestSink") {}
 
     int Notifications() const {
         int n = 0;
@@ -74,9 +73,8 @@ protected:
 
 TEST_F(HidLinkTest, OpensOnlyTheControllersInterface5) {
     ASSERT_TRUE(controller.Plug());
-    ASSERT_TRUE(link.Open("XCOM3"));
+    ASSERT_TRUE(link.Open(sink.hwnd()));
     EXPECT_TRUE(link.IsRunning());
-    EXPECT_STREQ(link.Port(), "XCOM3");
     EXPECT_STREQ(link.Product(), sim::kControllerProduct);
     ASSERT_TRUE(controller.WaitForPanel(3000));
     const auto interfaces = controller.Interfaces();
@@ -92,7 +90,7 @@ TEST_F(HidLinkTest, OpensOnlyTheControllersInterface5) {
 
 TEST_F(HidLinkTest, InputReportsReachTheQueueWithoutFiller) {
     ASSERT_TRUE(controller.Plug());
-    ASSERT_TRUE(link.Open("XCOM3"));
+    ASSERT_TRUE(link.Open(sink.hwnd()));
     ASSERT_TRUE(controller.WaitForPanel(3000));
     ASSERT_TRUE(controller.SetReportSize(9));
     ASSERT_TRUE(controller.SendText("@SK(49)"));
@@ -109,7 +107,7 @@ TEST_F(HidLinkTest, InputReportsReachTheQueueWithoutFiller) {
 TEST_F(HidLinkTest, WriteReportSendsNineBytes) {
     EXPECT_EQ(link.WriteReport(reinterpret_cast<const uint8_t*>("\xE4" "01"), 3), 0);  // closed
     ASSERT_TRUE(controller.Plug());
-    ASSERT_TRUE(link.Open("XCOM3"));
+    ASSERT_TRUE(link.Open(sink.hwnd()));
     ASSERT_TRUE(controller.WaitForPanel(3000));
     const uint8_t command[] = {0xE4, '0', '1'};
     EXPECT_EQ(link.WriteReport(command, 3), 1);
@@ -127,7 +125,7 @@ TEST_F(HidLinkTest, WriteReportSendsNineBytes) {
 
 TEST_F(HidLinkTest, CloseEndsTheLinkPromptly) {
     ASSERT_TRUE(controller.Plug());
-    ASSERT_TRUE(link.Open("XCOM3"));
+    ASSERT_TRUE(link.Open(sink.hwnd()));
     ASSERT_TRUE(controller.WaitForPanel(3000));
     const DWORD start = GetTickCount();
     link.Close();
@@ -141,7 +139,7 @@ TEST_F(HidLinkTest, CloseEndsTheLinkPromptly) {
 
 TEST_F(HidLinkTest, UnpluggedWhileRunningThenClosed) {
     ASSERT_TRUE(controller.Plug());
-    ASSERT_TRUE(link.Open("XCOM3"));
+    ASSERT_TRUE(link.Open(sink.hwnd()));
     ASSERT_TRUE(controller.WaitForPanel(3000));
     controller.Unplug();
     harness::PumpMessages(300);  // the read thread now polls
@@ -154,15 +152,15 @@ TEST_F(HidLinkTest, UnpluggedWhileRunningThenClosed) {
 
 TEST_F(HidLinkTest, FailedOpensLeaveNothingBehind) {
     // No controller: every attempt fails (the panel retries every 500 ms).
-    EXPECT_FALSE(link.Open("XCOM3"));
+    EXPECT_FALSE(link.Open(sink.hwnd()));
     const long before = OwnHandleCount();
     ASSERT_GT(before, 0);
-    for (int i = 0; i < 40; ++i) ASSERT_FALSE(link.Open("XCOM4"));
+    for (int i = 0; i < 40; ++i) ASSERT_FALSE(link.Open(sink.hwnd()));
     EXPECT_EQ(OwnHandleCount(), before);
     EXPECT_FALSE(link.IsRunning());
 }
 
-// Open and Close hold a device handle, five events and a thread handle;
+// Open and Close hold a device handle, six events and a thread handle;
 // ten cycles that kept any of them would show dozens more handles. The
 // simulator's own pipe instances may differ by one or two at the moment of
 // counting.
@@ -170,7 +168,7 @@ TEST_F(HidLinkTest, RepeatedOpenAndCloseLeaveNothingBehind) {
     ASSERT_TRUE(controller.Plug());
     long afterFirst = -1;
     for (int cycle = 0; cycle < 10; ++cycle) {
-        ASSERT_TRUE(link.Open("XCOM3")) << cycle;
+        ASSERT_TRUE(link.Open(sink.hwnd())) << cycle;
         ASSERT_TRUE(controller.WaitForPanel(3000));
         link.Close();
         ASSERT_TRUE(controller.WaitForPanelGone(3000));

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "Harness.h"
-#include "panel/controls/brightness/OsdContent.h"
-#include "panel/controls/brightness/OsdController.h"
-#include "panel/controls/brightness/OsdDlg.h"
-#include "panel/controls/brightness/OsdPictures.h"
+#include "panel/controls/osd/OsdContent.h"
+#include "panel/controls/osd/OsdController.h"
+#include "panel/controls/osd/OsdDlg.h"
+#include "panel/controls/osd/OsdPictures.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
 #include "panel/controls/display/DisplaySettingForm.h"
 #include "panel/controls/display/DisplaySystemWin.h"
@@ -99,10 +99,10 @@ protected:
         HDC screen = GetDC(nullptr);
         HDC mem = CreateCompatibleDC(screen);
         HGDIOBJ old = SelectObject(mem, bitmap);
-        RECT pic = WindowRect(Item(COsdDlg::kPictureId));
+        RECT pic = WindowRect(Item(IDC_OSD_PICTURE));
         RECT texts[2];
         bool textShown[2];
-        const int textIds[2] = {COsdDlg::kResolutionTextId, COsdDlg::kPercentTextId};
+        const int textIds[2] = {IDC_OSD_RESOLUTION, IDC_OSD_PERCENT};
         for (int i = 0; i < 2; ++i) {
             texts[i] = WindowRect(Item(textIds[i]));
             textShown[i] = IsWindowVisible(Item(textIds[i])) != FALSE;
@@ -156,7 +156,7 @@ TEST_F(OsdWindowTest, StartsHiddenCaptionlessOnTopAroundThePicture) {
     EXPECT_NE(style & WS_POPUP, 0);
     EXPECT_NE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
-    const RECT pic = WindowRect(Item(COsdDlg::kPictureId));
+    const RECT pic = WindowRect(Item(IDC_OSD_PICTURE));
     EXPECT_EQ(pic.right - pic.left, 113);
     EXPECT_EQ(pic.bottom - pic.top, 133);
     const RECT r = WindowRect(wnd);
@@ -165,7 +165,7 @@ TEST_F(OsdWindowTest, StartsHiddenCaptionlessOnTopAroundThePicture) {
 }
 
 TEST_F(OsdWindowTest, TextLinesUseBoldArial18WhereTheLayoutPutsThem) {
-    for (int id : {COsdDlg::kResolutionTextId, COsdDlg::kPercentTextId}) {
+    for (int id : {IDC_OSD_RESOLUTION, IDC_OSD_PERCENT}) {
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(Item(id), WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr) << id;
         LOGFONTA lf{};
@@ -175,7 +175,7 @@ TEST_F(OsdWindowTest, TextLinesUseBoldArial18WhereTheLayoutPutsThem) {
         EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET) << id;
         EXPECT_STREQ(lf.lfFaceName, "Arial") << id;
     }
-    const RECT res = ChildRect(Item(COsdDlg::kResolutionTextId));
+    const RECT res = ChildRect(Item(IDC_OSD_RESOLUTION));
     const int resWidth = res.right - res.left;
     EXPECT_EQ(res.top, 25);
     EXPECT_EQ(res.bottom - res.top, 18);
@@ -183,13 +183,13 @@ TEST_F(OsdWindowTest, TextLinesUseBoldArial18WhereTheLayoutPutsThem) {
     EXPECT_GT(resWidth, 80);  // room for "1920x1200"
     EXPECT_LE(resWidth, 113);
 
-    const RECT pct = ChildRect(Item(COsdDlg::kPercentTextId));
+    const RECT pct = ChildRect(Item(IDC_OSD_PERCENT));
     const int pctWidth = pct.right - pct.left;
     EXPECT_EQ(pct.top, 101);
     EXPECT_EQ(pct.bottom - pct.top, 18);
     EXPECT_EQ(pct.left, (119 - pctWidth) / 2);
-    EXPECT_EQ(Text(Item(COsdDlg::kResolutionTextId)), "1920x1200");
-    EXPECT_EQ(Text(Item(COsdDlg::kPercentTextId)), "100%");
+    EXPECT_EQ(Text(Item(IDC_OSD_RESOLUTION)), "1920x1200");
+    EXPECT_EQ(Text(Item(IDC_OSD_PERCENT)), "100%");
 }
 
 TEST_F(OsdWindowTest, ShowingCentresInTheWorkAreaOrOverTheVisibleOwner) {
@@ -270,18 +270,18 @@ TEST_F(OsdWindowTest, EachKindShowsItsPicture) {
         harness::PumpMessages(150);
         ASSERT_TRUE(IsWindowVisible(osd->hwnd())) << c.name;
         const HBITMAP shown = reinterpret_cast<HBITMAP>(
-            SendMessageA(Item(COsdDlg::kPictureId), STM_GETIMAGE, IMAGE_BITMAP, 0));
+            SendMessageA(Item(IDC_OSD_PICTURE), STM_GETIMAGE, IMAGE_BITMAP, 0));
         EXPECT_EQ(shown, pictures.Get(c.picture)) << c.name;
         EXPECT_EQ(PictureMismatches(c.picture), 0) << c.name;
-        EXPECT_EQ(IsWindowVisible(Item(COsdDlg::kResolutionTextId)) != FALSE,
+        EXPECT_EQ(IsWindowVisible(Item(IDC_OSD_RESOLUTION)) != FALSE,
                   c.kind == panel::OsdResolution)
             << c.name;
-        EXPECT_EQ(IsWindowVisible(Item(COsdDlg::kPercentTextId)) != FALSE,
+        EXPECT_EQ(IsWindowVisible(Item(IDC_OSD_PERCENT)) != FALSE,
                   c.kind == panel::OsdVolume)
             << c.name;
         EXPECT_FALSE(harness::Screenshot(osd->hwnd(), std::string("osd_") + c.name).empty());
     }
-    EXPECT_EQ(Text(Item(COsdDlg::kPercentTextId)), "65%");
+    EXPECT_EQ(Text(Item(IDC_OSD_PERCENT)), "65%");
 }
 
 TEST_F(OsdWindowTest, ResolutionPickerWritesTheModeOverThePicture) {
@@ -289,7 +289,7 @@ TEST_F(OsdWindowTest, ResolutionPickerWritesTheModeOverThePicture) {
     controller.ShowOsd(true, panel::OsdResolution);
     controller.ShowOsd(true, panel::OsdResolution);
     harness::PumpMessages(150);
-    HWND text = Item(COsdDlg::kResolutionTextId);
+    HWND text = Item(IDC_OSD_RESOLUTION);
     EXPECT_EQ(Text(text), "640x480");
     // The text is drawn: some pixels of its line are dark.
     const RECT r = WindowRect(text);
@@ -323,10 +323,10 @@ TEST_F(DisplaySettingTest, ShowsTheTableAndTheStoredChoice) {
     ASSERT_NE(wnd, nullptr);
     EXPECT_EQ(Text(wnd), "Display Setting");
     for (int i = 0; i < panel::kResolutionCount; ++i) {
-        HWND box = GetDlgItem(wnd, panel::kFirstModeCheckId + i);
+        HWND box = GetDlgItem(wnd, IDC_MODE_FIRST + i);
         ASSERT_NE(box, nullptr) << i;
         EXPECT_EQ(Text(box), panel::ModeCheckLabel(i)) << i;
-        EXPECT_EQ(IsDlgButtonChecked(wnd, panel::kFirstModeCheckId + i) == BST_CHECKED,
+        EXPECT_EQ(IsDlgButtonChecked(wnd, IDC_MODE_FIRST + i) == BST_CHECKED,
                   i == 0 || i == 2)
             << i;
     }
@@ -339,7 +339,7 @@ TEST_F(DisplaySettingTest, ShowsTheTableAndTheStoredChoice) {
     EXPECT_EQ(c.top, a.top);
     EXPECT_GT(c.left, a.right - 1);
 
-    HWND combo = GetDlgItem(wnd, panel::kColourListId);
+    HWND combo = GetDlgItem(wnd, IDC_COLOR_QUALITY);
     ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 3);
     char item[64] = {};
     for (int i = 0; i < 3; ++i) {
@@ -355,10 +355,10 @@ TEST_F(DisplaySettingTest, OkReturnsTheCheckedBoxesAndTheSelectedQuality) {
     CDisplaySettingDlg dlg(panel::DisplaySettingChoice{0x3FFFF, 7});
     HWND wnd = Open(dlg);
     ASSERT_NE(wnd, nullptr);
-    EXPECT_EQ(SendDlgItemMessageA(wnd, panel::kColourListId, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendDlgItemMessageA(wnd, IDC_COLOR_QUALITY, CB_GETCURSEL, 0, 0), 0);
     SendDlgItemMessageA(wnd, 1069, BM_CLICK, 0, 0);  // 640 x 480 off
     SendDlgItemMessageA(wnd, 1086, BM_CLICK, 0, 0);  // 2048 x 1536 off
-    SendDlgItemMessageA(wnd, panel::kColourListId, CB_SETCURSEL, 2, 0);
+    SendDlgItemMessageA(wnd, IDC_COLOR_QUALITY, CB_SETCURSEL, 2, 0);
     SendMessageA(wnd, WM_COMMAND, IDOK, 0);
     harness::PumpMessages(50);
     EXPECT_FALSE(IsWindow(wnd));

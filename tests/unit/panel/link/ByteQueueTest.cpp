@@ -14,8 +14,10 @@ std::vector<uint8_t> Bytes(int n, uint8_t first = 1) {
     return v;
 }
 
+bool PutOne(CByteQueue& q, uint8_t byte) { return q.PutAll(&byte, 1); }
+
 void Fill(CByteQueue& q, int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(q.Put(static_cast<uint8_t>(i))) << "at " << i;
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(PutOne(q, static_cast<uint8_t>(i))) << "at " << i;
 }
 
 TEST(ByteQueue, StartsEmpty) {
@@ -30,13 +32,13 @@ TEST(ByteQueue, HoldsAtMost4191Bytes) {
     CByteQueue q;
     Fill(q, CByteQueue::kCapacity);
     EXPECT_EQ(q.Count(), 4191);
-    EXPECT_FALSE(q.Put(0x55));
+    EXPECT_FALSE(PutOne(q, 0x55));
     EXPECT_EQ(q.Count(), 4191);
     // The refused byte did not overwrite the oldest one.
     uint8_t b = 0xFF;
     ASSERT_TRUE(q.Get(b));
     EXPECT_EQ(b, 0);
-    EXPECT_TRUE(q.Put(0x55));
+    EXPECT_TRUE(PutOne(q, 0x55));
 }
 
 TEST(ByteQueue, KeepsOrderAcrossTheWrap) {
@@ -45,7 +47,7 @@ TEST(ByteQueue, KeepsOrderAcrossTheWrap) {
     // between.
     int next = 0, expect = 0;
     for (int round = 0; round < 3 * CByteQueue::kSize; ++round) {
-        ASSERT_TRUE(q.Put(static_cast<uint8_t>(next++)));
+        ASSERT_TRUE(PutOne(q, static_cast<uint8_t>(next++)));
         if (q.Count() > 5) {
             uint8_t b = 0;
             ASSERT_TRUE(q.Get(b));

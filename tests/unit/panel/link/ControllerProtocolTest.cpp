@@ -1,4 +1,5 @@
 #include "panel/link/ControllerProtocol.h"
+#include "panel/res/PanelTimers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace ctrl;
 using Bytes = std::vector<uint8_t>;
 
 // A panel that records what the protocol asks of it, in order.
-class FakeHost : public ProtocolHost {
+class FakeHost : public ControllerLink, public ProtocolHost, public ProtocolSink {
 public:
     // Link
     bool running = false;
@@ -27,11 +28,15 @@ public:
     std::vector<std::string> log;
     std::vector<std::pair<int, int>> dispatched;
     HardwareSnapshot state;
-    ControllerProtocol* protocol = nullptr;  // for ApplyCameraPower
+    ControllerProtocol* protocol = nullptr;  // for the camera's commands
+    static inline void* const kWindow = reinterpret_cast<void*>(0x1234);
+    void* openWindow = nullptr;  // the notice window of the last open
 
-    bool LinkRunning() const override { return running; }
-    bool OpenLink(const char* label) override {
-        openLabels.push_back(label);
+    bool IsRunning() const override { return running; }
+    bool Open(void* window) override {
+        // The port the protocol tries now, under the label it shows.
+        openLabels.push_back("XCOM" + std::to_string(protocol->portNumber()));
+        openWindow = window;
         if (opensToFail > 0) {
             --opensToFail;
             return false;
@@ -39,11 +44,12 @@ public:
         running = true;
         return true;
     }
-    void WriteReport(const uint8_t* payload, int n) override {
+    int WriteReport(const uint8_t* payload, int n) override {
         reports.emplace_back(payload, payload + n);
+        return 1;
     }
-    const char* ProductString() const override { return product.c_str(); }
-    CByteQueue& LinkQueue() override { return queue; }
+    const char* Product() const override { return product.c_str(); }
+    CByteQueue& Queue() override { return queue; }
     void StartTimer(int id, unsigned periodMs) override {
         timers[id] = periodMs;
         log.push_back("start " + std::to_string(id) + " " + std::to_string(periodMs));
@@ -56,11 +62,15 @@ public:
     void SetLinkLabel(const char* text) override { log.push_back(std::string("label ") + text); }
     void EnableLinkLabel(bool enabled) override { log.push_back(enabled ? "enable" : "grey"); }
     void SetProductText(const char* text) override { log.push_back(std::string("product ") + text); }
-    void DispatchControllerEvent(int kind, int value) override { dispatched.emplace_back(kind, value); }
+    void OnControllerEvent(int kind, int value) override { dispatched.emplace_back(kind, value); }
     HardwareSnapshot PushState() const override { return state; }
     void ApplyCameraPower() override {
         log.push_back("applyCamera");
         protocol->SendCommand(CMD_CAMERA_POWER, state.camera, 1);
+    }
+    void PowerCycleCamera() override {
+        log.push_back("cycleCamera");
+        protocol->SendCommand(CMD_CAMERA_POWER, 0, 1);
     }
     void ApplyLanPower() override { log.push_back("applyLan"); }
     void NotifyAgingTool(uint32_t code) override { log.push_back("notify " + std::to_string(code)); }
@@ -92,7 +102,7 @@ protected:
     // Opens the link at once and synchronises.
     void Synchronise() {
         host.opensToFail = 0;
-        protocol.StartLink();
+        protocol.StartLink(FakeHost::kWindow);
         Sent();
         host.Receive(kSyncWord);
         protocol.OnHidLinkData();
@@ -103,7 +113,7 @@ protected:
     }
 
     FakeHost host;
-    ControllerProtocol protocol{host};
+    ControllerProtocol protocol{host, host, host};
 };
 
 Bytes Cmd(std::initializer_list<int> bytes) {
@@ -121,8 +131,9 @@ Bytes SyncRequest() {
 // --- connecting ---
 
 TEST_F(Protocol, StartLinkWithoutControllerShowsNoLinkAndPolls) {
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     EXPECT_EQ(host.openLabels, (std::vector<std::string>{"XCOM3"}));
+    EXPECT_EQ(host.openWindow, FakeHost::kWindow);
     EXPECT_EQ(host.log, (std::vector<std::string>{"grey", "label XCOM-EO", "start 102 500"}));
     EXPECT_EQ(protocol.portNumber(), 4);
     EXPECT_FALSE(protocol.synchronised());
@@ -130,19 +141,19 @@ TEST_F(Protocol, StartLinkWithoutControllerShowsNoLinkAndPolls) {
 }
 
 TEST_F(Protocol, PortNumberRunsFrom3To32AndRound) {
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     for (int i = 0; i < 31; ++i) protocol.OnSyncTimer();
     ASSERT_EQ(host.openLabels.size(), 32u);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(host.openLabels[i], "XCOM" + std::to_string(3 + i));
     EXPECT_EQ(host.openLabels[30], "XCOM3");
     EXPECT_EQ(host.openLabels[31], "XCOM4");
     // Timer 102 keeps running while nothing answers.
-    EXPECT_TRUE(host.TimerRunning(kTimerSync));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerSync));
     EXPECT_FALSE(host.Logged("stop 102"));
 }
 
 TEST_F(Protocol, SuccessAfterAFailureAt32ShowsXCOM3) {
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     for (int i = 0; i < 29; ++i) protocol.OnSyncTimer();  // attempts XCOM4..XCOM32
     ASSERT_EQ(host.openLabels.back(), "XCOM32");
     EXPECT_EQ(protocol.portNumber(), 3);
@@ -165,7 +176,7 @@ TEST_F(Protocol, ProductTextStartsAtTheSeventhCharacter) {
     };
     for (const ProductCase& c : cases) {
         FakeHost h;
-        ControllerProtocol p(h);
+        ControllerProtocol p(h, h, h);
         h.protocol = &p;
         h.opensToFail = 0;
         h.product = c.product;
@@ -176,11 +187,11 @@ TEST_F(Protocol, ProductTextStartsAtTheSeventhCharacter) {
 
 TEST_F(Protocol, ConnectQueuesTheSyncRequest) {
     host.opensToFail = 0;
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     EXPECT_EQ(host.log, (std::vector<std::string>{"grey", "label XCOM3", "product GHIJ", "start 101 40",
                                                    "start 102 500"}));
     EXPECT_EQ(Sent(), SyncRequest());
-    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerTransmit));
 }
 
 TEST_F(Protocol, ConnectWhileTheLinkRunsCountsAsFailure) {
@@ -194,7 +205,7 @@ TEST_F(Protocol, ConnectWhileTheLinkRunsCountsAsFailure) {
 
 TEST_F(Protocol, SyncWordMissingAsksAgainAndConsumesTheRing) {
     host.opensToFail = 0;
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     Sent();
     host.Receive("xx@SK(49)TaVu");
     protocol.OnHidLinkData();
@@ -222,7 +233,7 @@ TEST_F(Protocol, SyncWordMissingAsksAgainAndConsumesTheRing) {
 
 TEST_F(Protocol, SyncWordIsCaseSensitive) {
     host.opensToFail = 0;
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     host.Receive("TAVUM tavum");
     protocol.OnHidLinkData();
     protocol.OnSyncTimer();
@@ -230,7 +241,7 @@ TEST_F(Protocol, SyncWordIsCaseSensitive) {
 }
 
 TEST_F(Protocol, SyncTimerWhileTheLinkIsClosedOnlyConnects) {
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     host.log.clear();
     protocol.OnSyncTimer();
     EXPECT_EQ(host.openLabels.size(), 2u);
@@ -240,11 +251,11 @@ TEST_F(Protocol, SyncTimerWhileTheLinkIsClosedOnlyConnects) {
 TEST_F(Protocol, SynchronisedStepsInOrder) {
     host.opensToFail = 0;
     host.state = HardwareSnapshot{0, 100, 1, 0, 1, 0, 0};
-    protocol.StartLink();
+    protocol.StartLink(FakeHost::kWindow);
     Sent();
     host.Receive("TaVuM");
     protocol.OnHidLinkData();
-    host.timers[kTimerStatePush] = 500;  // a push timer from earlier still runs
+    host.timers[panel::kTimerStatePush] = 500;  // a push timer from earlier still runs
     host.log.clear();
     protocol.OnSyncTimer();
     ASSERT_TRUE(protocol.synchronised());
@@ -253,17 +264,17 @@ TEST_F(Protocol, SynchronisedStepsInOrder) {
         "applyCamera", "stop 113", "start 113 500",
     };
     EXPECT_EQ(host.log, expected);
-    EXPECT_FALSE(host.TimerRunning(kTimerSync));
-    EXPECT_TRUE(host.TimerRunning(kTimerParse));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerSync));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerParse));
 }
 
 // --- transmit ---
 
 TEST_F(Protocol, TenCommandsLeaveInReportsOf8_8_8_6) {
     for (int i = 0; i < 10; ++i) protocol.SendCommand(CMD_WAN_POWER, i, 2);
-    EXPECT_EQ(host.timers[kTimerTransmit], 40u);
+    EXPECT_EQ(host.timers[panel::kTimerTransmit], 40u);
     int flushes = 0;
-    while (host.TimerRunning(kTimerTransmit) && flushes < 100) {
+    while (host.TimerRunning(panel::kTimerTransmit) && flushes < 100) {
         protocol.FlushTransmit();
         ++flushes;
     }
@@ -281,10 +292,10 @@ TEST_F(Protocol, TenCommandsLeaveInReportsOf8_8_8_6) {
 }
 
 TEST_F(Protocol, FlushWithNothingWaitingSendsNothingAndStops) {
-    host.timers[kTimerTransmit] = 40;
+    host.timers[panel::kTimerTransmit] = 40;
     protocol.FlushTransmit();
     EXPECT_TRUE(host.reports.empty());
-    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerTransmit));
 }
 
 TEST_F(Protocol, QueueingDoesNotRestartARunningTransmitTimer) {
@@ -314,7 +325,7 @@ TEST_F(Protocol, ChunkLargerThanTheRingIsDropped) {
     const Bytes big(5000, 'y');
     protocol.QueueBytes(big.data(), static_cast<int>(big.size()));
     EXPECT_TRUE(protocol.transmitRing().Empty());
-    EXPECT_FALSE(host.TimerRunning(kTimerTransmit));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerTransmit));
 }
 
 // --- receive and parse ---
@@ -409,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"CameraOnFullPowerCycles", {2, 156, 1, 1, 1, 1, 4}, true,
                  Cmd({0xE9, '1', 0xEA, '2', 0xE1, '9', 'C', 0xE4, '0', '1', 0xE5, '1', 0xE6, '1',
                       0xE8, '0', 0xE7, '4'}),
-                 {"start 119 1000", "applyLan", "notify 14680064"}},
+                 {"cycleCamera", "applyLan", "notify 14680064"}},
         PushCase{"OrientationZeroSkipped", {0, 60, 0, 0, 0, 1, 0}, false,
                  Cmd({0xE9, '1', 0xE1, '3', 'C', 0xE4, '0', '0', 0xE5, '0', 0xE6, '0', 0xE8, '1',
                       0xE7, '0'}),
@@ -431,16 +442,6 @@ TEST_F(Protocol, FullPushFollowsSynchronisationOnTimer113) {
     EXPECT_EQ(host.log.front(), "stop 113");
     EXPECT_TRUE(host.Logged("applyLan"));
     EXPECT_TRUE(host.Logged("notify 14680064"));
-}
-
-TEST_F(Protocol, CameraRestartSendsOnOnlyWhenTheCameraIsStillOn) {
-    host.state.camera = 1;
-    protocol.OnCameraRestartTimer();
-    EXPECT_EQ(Sent(), Cmd({0xE8, '1'}));
-    EXPECT_TRUE(host.Logged("stop 119"));
-    host.state.camera = 0;
-    protocol.OnCameraRestartTimer();
-    EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // its own step, a stopped or foreign one nothing; the LAN link poll alone is
 // stopped before its step; while suspended or exiting every timer message
 // is swallowed.
-#include "panel/shell/PanelTimers.h"
+#include "panel/res/PanelTimers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 
 #include "panel/link/CommandCodes.h"
 #include "tests/unit/panel/controls/display/FakeControlsHost.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 using panel::BrightnessControl;
 using panel::WithSetFlag;
@@ -12,8 +14,8 @@ using paneltest::SentCommand;
 
 namespace {
 
-constexpr int kSlider = BrightnessControl::kSliderId;
-constexpr int kPercent = BrightnessControl::kPercentTextId;
+constexpr int kSlider = IDC_BRIGHTNESS;
+constexpr int kPercent = IDC_BRIGHTNESS_VALUE;
 
 // The panel with its slider wired as the dialog wires it: every redraw of
 // the slider is a custom-draw notification, timer 107 runs OnSliderTimer.
@@ -27,7 +29,7 @@ protected:
     }
     void Run(unsigned ms) {
         host.Advance(ms, [this](int id) {
-            if (id == BrightnessControl::kSliderTimerId) brightness.OnSliderTimer();
+            if (id == panel::kTimerSlider) brightness.OnSliderTimer();
         });
     }
     void Start(uint32_t storedLevel) {
@@ -69,7 +71,7 @@ TEST_F(BrightnessTest, InitSetsRangeTickPositionAndTextWithoutSending) {
 TEST_F(BrightnessTest, InitialRedrawSendsNothing) {
     host.state.brightnessLevel = WithSetFlag(43);
     brightness.InitBrightnessSlider();
-    EXPECT_TRUE(host.TimerRunning(BrightnessControl::kSliderTimerId));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerSlider));
     Run(1000);
     EXPECT_TRUE(host.sent.empty());
     EXPECT_EQ(host.saves, 0);
@@ -85,7 +87,7 @@ TEST_F(BrightnessTest, ReportsOutsideSixTo156AreDropped) {
     }
     EXPECT_EQ(host.saves, 0);
     EXPECT_TRUE(host.osdCalls.empty());
-    EXPECT_FALSE(host.TimerRunning(BrightnessControl::kSliderTimerId));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerSlider));
 }
 
 TEST_F(BrightnessTest, ReportMovesSliderSavesAndShowsWithoutSendingBack) {
@@ -125,7 +127,7 @@ TEST_F(BrightnessTest, MovingTheSliderSendsTheLevelAfter200Ms) {
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(host.texts[kPercent], "50%");
     EXPECT_TRUE(host.osdCalls.empty());
-    EXPECT_FALSE(host.TimerRunning(BrightnessControl::kSliderTimerId));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerSlider));
 }
 
 TEST_F(BrightnessTest, NonCanonicalPositionStaysAndEveryRedrawResendsItsLevel) {
@@ -169,16 +171,16 @@ TEST_F(BrightnessTest, DraggingSendsAtMostOneCommandPer200Ms) {
         EXPECT_GE(host.sent[i].at - host.sent[i - 1].at, 200u) << i;
     EXPECT_EQ(host.sent.back().value, 156);
     EXPECT_EQ(host.state.brightnessLevel, WithSetFlag(156));
-    EXPECT_EQ(host.timerStarts[BrightnessControl::kSliderTimerId], static_cast<int>(host.sent.size()) + 1);
+    EXPECT_EQ(host.timerStarts[panel::kTimerSlider], static_cast<int>(host.sent.size()) + 1);
 }
 
 TEST_F(BrightnessTest, CustomDrawAnswersDefaultDrawingAndArmsOnce) {
     Start(WithSetFlag(43));
-    const int before = host.timerStarts[BrightnessControl::kSliderTimerId];
+    const int before = host.timerStarts[panel::kTimerSlider];
     EXPECT_EQ(brightness.OnSliderCustomDraw(), 0);
     EXPECT_EQ(brightness.OnSliderCustomDraw(), 0);
-    EXPECT_EQ(host.timerStarts[BrightnessControl::kSliderTimerId], before + 1);
-    EXPECT_EQ(host.timers[BrightnessControl::kSliderTimerId].period, 200u);
+    EXPECT_EQ(host.timerStarts[panel::kTimerSlider], before + 1);
+    EXPECT_EQ(host.timers[panel::kTimerSlider].period, 200u);
 }
 
 }  // namespace

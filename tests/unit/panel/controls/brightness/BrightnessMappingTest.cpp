@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "panel/controls/brightness/OsdContent.h"
+#include "panel/controls/osd/OsdContent.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/unit/panel/controls/RecordingHost.h"
+#include "panel/res/resource.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 namespace {
@@ -119,7 +121,7 @@ TEST_F(LanFixture, SwitchingOffStopsAPendingPoll) {
     lan.OnLanClicked(false);
     EXPECT_EQ(host.Take(), Concat({ShowOff(), {kRunDisable, "text 1031 X", "text 1028 -",
                                                "stop-timer 116", "text 1041 L*", "save"}}));
-    EXPECT_FALSE(host.TimerRunning(LanSwitch::kLinkPollTimerId));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerLanPoll));
 }
 
 TEST_F(LanFixture, PollRunsTheBatchFileOnceTheAdapterHasAnAddress) {
@@ -225,7 +227,7 @@ TEST_F(LanFixture, PowerModeList) {
         StartWith(c.power, c.mode);
         adapters.answers = {{true, {}}};
         if (c.hasAddress) adapters.WithAddress("172.16.0.9");
-        host.selection[LanSwitch::kPowerModeListId] = c.selected;
+        host.selection[IDC_LAN_POWER_MODE] = c.selected;
         lan.ApplyLanPowerMode();
         EXPECT_EQ(host.Take(), c.expected) << c.mode << " -> " << c.selected;
         if (!c.expected.empty()) {
@@ -238,7 +240,7 @@ TEST_F(LanFixture, ANewPowerModeCancelsThePendingPollOnceTheBatchFileRuns) {
     StartWith(1, 0);
     lan.ApplyLanPower();  // poll pending on timer 116
     adapters.WithAddress("172.16.0.9");
-    host.selection[LanSwitch::kPowerModeListId] = 1;
+    host.selection[IDC_LAN_POWER_MODE] = 1;
     host.Take();
     lan.ApplyLanPowerMode();
     EXPECT_EQ(host.Take(), (Log{"stop-timer 116", "run nps.bat 0", "text 1028 N", "save"}));

@@ -158,7 +158,7 @@ TEST_F(SwitchesFixture, WanResetCycle) {
     radios.Wan().OnWanReport(0);
     host.Take();
 
-    EXPECT_TRUE(radios.OnTimer(114));
+    radios.Wan().OnWanResetOffTimer();
     EXPECT_EQ(host.Take(), (Log{"stop-timer 114", "send E4 1 2", "check 1013 1", "check 1014 0",
                                 "save", "start-timer 115 20000"}));
     // ...and is overridden by the next step.
@@ -167,7 +167,7 @@ TEST_F(SwitchesFixture, WanResetCycle) {
     EXPECT_TRUE(radios.OnButtonClicked(1014));
     EXPECT_EQ(host.Take(), Log{});
 
-    EXPECT_TRUE(radios.OnTimer(115));
+    radios.Wan().OnWanResetOnTimer();
     EXPECT_EQ(host.Take(), (Log{"stop-timer 115", "enable 1015 1", "enable 1013 1", "enable 1014 1"}));
 
     // Idle again: the boxes work.
@@ -197,35 +197,31 @@ TEST_F(SwitchesFixture, CameraProgramButton) {
     EXPECT_EQ(host.Take(), (Log{"run TavCam.exe 1"}));
 }
 
-TEST_F(SwitchesFixture, CameraRestartAfterAFullPush) {
+TEST_F(SwitchesFixture, CameraPowerCycleOfAFullPush) {
     struct Case {
         uint32_t camera;
         uint32_t cameraWhenFired;
         Log arm, fire;
     } cases[] = {
-        {1, 1, {"start-timer 119 1000"}, {"stop-timer 119", "send E8 1 1"}},
+        {1, 1, {"send E8 0 1", "start-timer 119 1000"}, {"stop-timer 119", "send E8 1 1"}},
         // Switched off in the meantime: nothing is sent.
-        {1, 0, {"start-timer 119 1000"}, {"stop-timer 119"}},
-        {0, 0, {}, {"stop-timer 119"}},
+        {1, 0, {"send E8 0 1", "start-timer 119 1000"}, {"stop-timer 119"}},
+        {0, 0, {"send E8 0 1"}, {"stop-timer 119"}},
     };
     for (const Case& c : cases) {
         StartWith(1, 0, 0, c.camera);
-        radios.Camera().ArmCameraRestart();
+        radios.Camera().PowerCycleCamera();
         EXPECT_EQ(host.Take(), c.arm);
         host.state.cameraPower = WithSetFlag(c.cameraWhenFired);
         radios.Camera().OnCameraRestartTimer();
         EXPECT_EQ(host.Take(), c.fire);
     }
-    // Arming again restarts a pending timer.
+    // A second cycle restarts a pending timer.
     StartWith(1, 0, 0, 1);
-    radios.Camera().ArmCameraRestart();
-    radios.Camera().ArmCameraRestart();
-    EXPECT_EQ(host.Take(), (Log{"start-timer 119 1000", "stop-timer 119", "start-timer 119 1000"}));
-}
-
-TEST_F(SwitchesFixture, TimerIdsOfOtherPartsAreNotTaken) {
-    for (int id : {100, 101, 102, 107, 113, 119, 120}) EXPECT_FALSE(radios.OnTimer(id)) << id;
-    EXPECT_EQ(host.Take(), Log{});
+    radios.Camera().PowerCycleCamera();
+    radios.Camera().PowerCycleCamera();
+    EXPECT_EQ(host.Take(), (Log{"send E8 0 1", "start-timer 119 1000", "send E8 0 1", "stop-timer 119",
+                                "start-timer 119 1000"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/unit/panel/controls/RecordingHost.h"
+#include "panel/res/resource.h"
 
 namespace panel {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(SpeedFixture, ListSelectionSendsSavesAndNotifiesOnlyOnAChange) {
     };
     for (const Case& c : cases) {
         StartWith(c.stored, 4);
-        host.selection[SpeedControls::kSpeedModeListId] = c.selected;
+        host.selection[IDC_SPEED_MODE] = c.selected;
         speed.ApplySpeedMode();
         EXPECT_EQ(host.Take(), c.expected) << c.stored << " -> " << c.selected;
         EXPECT_EQ(host.state.speedMode, c.storedAfter);
@@ -117,11 +118,11 @@ TEST_F(SpeedFixture, FullSpeedBoxFlipsBetweenZeroAndFour) {
 
 TEST_F(SpeedFixture, FullSpeedKeepsItsValueWhileHiddenInPowerSaving) {
     StartWith(0, 4);
-    host.selection[SpeedControls::kSpeedModeListId] = 1;
+    host.selection[IDC_SPEED_MODE] = 1;
     speed.ApplySpeedMode();
-    EXPECT_FALSE(host.shown[SpeedControls::kFullSpeedBoxId]);
+    EXPECT_FALSE(host.shown[IDC_FULL_SPEED]);
     EXPECT_EQ(host.state.fullSpeed, WithSetFlag(4));
-    EXPECT_TRUE(host.checked[SpeedControls::kFullSpeedBoxId]);
+    EXPECT_TRUE(host.checked[IDC_FULL_SPEED]);
 }
 
 TEST_F(SpeedFixture, SpeedModeRequestFromAnotherProgram) {

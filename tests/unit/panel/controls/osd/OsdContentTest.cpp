@@ -1,4 +1,4 @@
-#include "panel/controls/brightness/OsdContent.h"
+#include "panel/controls/osd/OsdContent.h"
 
 #include <gtest/gtest.h>
 

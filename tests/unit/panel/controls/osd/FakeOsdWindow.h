@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "panel/controls/brightness/OsdWindow.h"
+#include "panel/controls/osd/OsdWindow.h"
 
 namespace paneltest {
 

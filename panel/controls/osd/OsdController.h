@@ -7,20 +7,19 @@
 //   AttachWindow   start-up CreateOsd step, with the created COsdDlg
 //   ShowOsd        the dialog's own ShowOsd (ControlsHost), which every
 //                  hardware control and hot key uses
-//   OnHideTimer    WM_TIMER for timer 120 (kHideTimerId)
+//   OnHideTimer    WM_TIMER for timer 120 (kTimerOsdHide)
 //   VisibleOsd     the dialog's own VisibleOsd (ControlsHost)
 #pragma once
 
 #include "panel/controls/ControlsHost.h"
-#include "panel/controls/brightness/OsdWindow.h"
+#include "panel/controls/osd/OsdWindow.h"
 #include "panel/controls/display/DisplayModes.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
 class OsdController {
 public:
-    static constexpr int kHideTimerId = 120;
-    static constexpr unsigned kHideDelayMs = 2000;
 
     OsdController(ControlsHost& host, DisplayModes& modes) : host_(host), modes_(modes) {}
 

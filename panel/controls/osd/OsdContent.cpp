@@ -1,4 +1,4 @@
-#include "panel/controls/brightness/OsdContent.h"
+#include "panel/controls/osd/OsdContent.h"
 
 #include "panel/controls/brightness/BrightnessControl.h"
 #include "panel/controls/brightness/BrightnessMapping.h"

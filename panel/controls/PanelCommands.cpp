@@ -1,4 +1,4 @@
-#include "panel/shell/PanelCommands.h"
+#include "panel/controls/PanelCommands.h"
 
 #include "panel/link/CommandCodes.h"
 

@@ -1,4 +1,4 @@
-#include "panel/shell/SettingsFile.h"
+#include "panel/model/SettingsFile.h"
 
 namespace panel {
 

@@ -1,4 +1,4 @@
-#include "panel/controls/brightness/OsdController.h"
+#include "panel/controls/osd/OsdController.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include "panel/controls/brightness/BrightnessControl.h"
 #include "tests/unit/panel/controls/display/FakeControlsHost.h"
 #include "tests/unit/panel/controls/display/FakeDisplaySystem.h"
+#include "panel/res/PanelTimers.h"
 
 using panel::OsdController;
 using panel::WithSetFlag;
@@ -16,7 +17,7 @@ using Switch = paneltest::FakeDisplaySystem::Switch;
 
 namespace {
 
-constexpr int kHide = OsdController::kHideTimerId;
+constexpr int kHide = panel::kTimerOsdHide;
 
 // The display as the panel wires it: the dialog's ShowOsd goes to the
 // controller, timer 120 to OnHideTimer. Screen 1024x600 in landscape, all

@@ -1,4 +1,5 @@
-#include "panel/controls/brightness/OsdDlg.h"
+#include "panel/controls/osd/OsdDlg.h"
+#include "panel/res/resource.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ COsdDlg::~COsdDlg() {
 bool COsdDlg::OnInitDialog() {
     font_.reset(CreateFontA(kTextHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0,
                             0, 0, 0, "Arial"));
-    SendItem(kResolutionTextId, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
-    SendItem(kPercentTextId, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    SendItem(IDC_OSD_RESOLUTION, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    SendItem(IDC_OSD_PERCENT, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     FitAroundPicture();
     // The template asks to stay on top (system-modal); not every platform
     // turns that into a topmost window, so ask for it directly.
@@ -41,17 +42,17 @@ bool COsdDlg::OnInitDialog() {
 // the resolution line in the middle of the upper half, the percent line 38
 // pixels above the bottom edge.
 void COsdDlg::FitAroundPicture() {
-    const SIZE picture = WindowSize(Item(kPictureId));
+    const SIZE picture = WindowSize(Item(IDC_OSD_PICTURE));
     SetWindowPos(hwnd(), nullptr, 0, 0, picture.cx + kFrame, picture.cy + kFrame,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const SIZE window = WindowSize(hwnd());
     const LONG W = window.cx, H = window.cy;
 
-    const LONG resolutionWidth = WindowSize(Item(kResolutionTextId)).cx;
-    MoveWindow(Item(kResolutionTextId), (W - resolutionWidth) / 2, (H / 2 - kTextHeight) / 2,
+    const LONG resolutionWidth = WindowSize(Item(IDC_OSD_RESOLUTION)).cx;
+    MoveWindow(Item(IDC_OSD_RESOLUTION), (W - resolutionWidth) / 2, (H / 2 - kTextHeight) / 2,
                resolutionWidth, kTextHeight, TRUE);
-    const LONG percentWidth = WindowSize(Item(kPercentTextId)).cx;
-    MoveWindow(Item(kPercentTextId), (W - percentWidth) / 2, H - kPercentFromBottom, percentWidth,
+    const LONG percentWidth = WindowSize(Item(IDC_OSD_PERCENT)).cx;
+    MoveWindow(Item(IDC_OSD_PERCENT), (W - percentWidth) / 2, H - kPercentFromBottom, percentWidth,
                kTextHeight, TRUE);
 }
 
@@ -82,21 +83,21 @@ void COsdDlg::SetPicture(int pictureId) {
     HBITMAP bitmap = pictures_.Get(pictureId);
     if (!bitmap) return;
     HBITMAP previous = reinterpret_cast<HBITMAP>(
-        SendItem(kPictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+        SendItem(IDC_OSD_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
     // The first picture replaced is the control's own copy from the
     // template; ours stay loaded for the next time.
     if (previous && previous != bitmap && !pictures_.Owns(previous)) DeleteObject(previous);
 }
 
 void COsdDlg::SetResolutionText(const std::string& text) {
-    SetItemText(kResolutionTextId, text.c_str());
+    SetItemText(IDC_OSD_RESOLUTION, text.c_str());
 }
 
-void COsdDlg::SetPercentText(const std::string& text) { SetItemText(kPercentTextId, text.c_str()); }
+void COsdDlg::SetPercentText(const std::string& text) { SetItemText(IDC_OSD_PERCENT, text.c_str()); }
 
-void COsdDlg::ShowResolutionText(bool shown) { ShowItem(kResolutionTextId, shown); }
+void COsdDlg::ShowResolutionText(bool shown) { ShowItem(IDC_OSD_RESOLUTION, shown); }
 
-void COsdDlg::ShowPercentText(bool shown) { ShowItem(kPercentTextId, shown); }
+void COsdDlg::ShowPercentText(bool shown) { ShowItem(IDC_OSD_PERCENT, shown); }
 
 std::unique_ptr<COsdDlg> CreateOsd(HWND panel, const COsdPictures& pictures) {
     auto osd = std::make_unique<COsdDlg>(pictures);

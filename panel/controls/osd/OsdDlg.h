@@ -11,16 +11,14 @@
 #include <string>
 
 #include "framework/Dialog.h"
+#include "panel/res/resource.h"
 #include "framework/Handle.h"
-#include "panel/controls/brightness/OsdPictures.h"
-#include "panel/controls/brightness/OsdWindow.h"
+#include "panel/controls/osd/OsdPictures.h"
+#include "panel/controls/osd/OsdWindow.h"
 
 class COsdDlg : public fx::Dialog, public panel::OsdWindow {
 public:
-    enum { IDD = 138 };
-    static constexpr int kPictureId = 1066;
-    static constexpr int kResolutionTextId = 1029;
-    static constexpr int kPercentTextId = 1068;
+    enum { IDD = IDD_OSD };
 
     explicit COsdDlg(const COsdPictures& pictures);
     // The window goes before the font its texts use.

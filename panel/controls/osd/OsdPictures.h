@@ -9,7 +9,7 @@
 #include <array>
 
 #include "framework/Handle.h"
-#include "panel/controls/brightness/OsdContent.h"
+#include "panel/controls/osd/OsdContent.h"
 
 class COsdPictures {
 public:

@@ -1,6 +1,7 @@
-#include "panel/controls/brightness/OsdController.h"
+#include "panel/controls/osd/OsdController.h"
 
-#include "panel/controls/brightness/OsdContent.h"
+#include "panel/controls/osd/OsdContent.h"
+#include "panel/res/PanelTimers.h"
 
 namespace panel {
 
@@ -10,7 +11,7 @@ void OsdController::ShowOsd(bool show, OsdKind kind) {
     // hide timer of what is up now.
     if (show && (content.picture == 0 || !window_)) return;
 
-    if (host_.TimerRunning(kHideTimerId)) host_.StopTimer(kHideTimerId);
+    if (host_.TimerRunning(kTimerOsdHide)) host_.StopTimer(kTimerOsdHide);
 
     if (!show) {
         if (window_ && window_->IsShown()) {
@@ -39,7 +40,7 @@ void OsdController::ShowOsd(bool show, OsdKind kind) {
 
     current_ = kind;
     if (!window_->IsShown()) window_->Show();
-    host_.StartTimer(kHideTimerId, kHideDelayMs);
+    host_.StartTimer(kTimerOsdHide, kOsdHideDelayMs);
 }
 
 }  // namespace panel

@@ -1,4 +1,4 @@
-#include "panel/controls/brightness/OsdPictures.h"
+#include "panel/controls/osd/OsdPictures.h"
 
 #include "framework/Application.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/RecordFile.h"
 #include "common/RecordWords.h"
-#include "panel/shell/HardwareState.h"
+#include "panel/model/HardwareState.h"
 
 namespace panel {
 

@@ -1,6 +1,6 @@
 // "TavWin.dat": loading rules field by field, the default file, saving with
 // its three failures, and the C library files underneath.
-#include "panel/shell/SettingsFile.h"
+#include "panel/model/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
