@@ -1,14 +1,7 @@
-// The "LCD Brightness" group of the panel: slider 1010 with its percent
-// text 1011, the stored level `brightnessLevel`, and the road of a level to
-// and from the controller.
-//
-// Called by the panel dialog:
-//   InitBrightnessSlider  start-up, right after the notification icon is added
-//                         (settings already loaded)
-//   OnSliderCustomDraw    WM_NOTIFY NM_CUSTOMDRAW from control 1010; its
-//                         return value is the notification's result
-//   OnSliderTimer         WM_TIMER for timer 107 (kTimerSlider)
-//   OnBrightnessReport    controller message "@LB(" (ctrl::PanelActions)
+// The "LCD Brightness" group of the panel: the slider with its percent
+// text, the stored level `brightnessLevel`, and the road of a level to and
+// from the controller. A slider move is sent once the slider has rested for
+// the debounce time.
 #pragma once
 #include <string>
 
@@ -27,12 +20,12 @@ public:
 
     // Range 0..100, tick at 50, position of the stored level, percent text.
     void InitBrightnessSlider();
-    // Text 1011 = the slider position as "%d%%".
+    // Percent text = the slider position as "%d%%".
     void ShowBrightnessPercent();
-    // Every redraw of the slider: arms timer 107 unless it runs. Returns the
+    // Every redraw of the slider: arms the debounce timer unless it runs. Returns the
     // custom-draw result, always 0 (default drawing).
     long OnSliderCustomDraw();
-    // Timer 107 fired: stops it, then ApplySliderBrightness.
+    // Debounce timer fired: stops it, then ApplySliderBrightness.
     void OnSliderTimer();
     // Sends and stores the level of the slider position unless it is the
     // position the stored level shows already.

@@ -1,5 +1,5 @@
 // The fixed tables of the display modes: the 18 resolutions the user may
-// enable (bit i of `displayModeMask`, check box 1069 + i of the "Display
+// enable (bit i of `displayModeMask`, check box IDC_MODE_FIRST + i of the "Display
 // Setting" dialog) and the three colour qualities (`colourQuality`).
 #pragma once
 #include <array>

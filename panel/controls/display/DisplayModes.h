@@ -2,16 +2,6 @@
 // controller is told about, the list of resolutions the on-screen display
 // steps through, the switch to the one last shown, and what the "Display
 // Setting" dialog chooses (`displayModeMask`, `colourQuality`).
-//
-// Called by the panel dialog:
-//   InitOrientation          start-up, after the system-information readouts
-//   OnDisplayChange          WM_DISPLAYCHANGE (in the window procedure, after
-//                            re-centring a shown panel)
-//   SettingInputs /
-//   ApplyDisplaySetting      button 1019, around the "Display Setting" dialog
-//                            (OnDisplaySettingButton does all three steps)
-// Called by the on-screen display (OsdController):
-//   BuildModeList, AdvanceModeList, SelectedModeText, ApplySelectedMode
 #pragma once
 #include <string>
 

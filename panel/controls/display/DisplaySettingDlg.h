@@ -1,9 +1,6 @@
-// The "Display Setting" dialog (166): which resolutions take part in the
-// picker, and the colour depth of a switch. Run modally from button 1019;
-// it only chooses, it never switches the display.
-//
-// Called by the panel dialog: OnCommand(1019, BN_CLICKED) ->
-//   OnDisplaySettingButton(hwnd(), displayModes_);
+// The "Display Setting" dialog: which resolutions take part in the picker,
+// and the colour depth of a switch. It only chooses, it never switches the
+// display.
 #pragma once
 #include "framework/Dialog.h"
 #include "panel/res/resource.h"

@@ -1,15 +1,8 @@
 // The speaker volume and mute state as the Windows mixer reports them, for
 // the on-screen display. The panel never changes them; it reads mixer
 // device 0's speaker line (through MixerApi) at start-up, on the volume and
-// mute keys, and on the mixer's change notices.
-//
-// Called by the panel dialog:
-//   InitMixer              start-up, after RegisterDeviceNotifications
-//   ShowMuteState          hot key 40 "(" (ctrl::PanelActions)
-//   ShowVolumeLevel        hot keys 41 ")" and 42 "*" (ctrl::PanelActions)
-//   OnMixerControlChange   message 0x3D1 MM_MIXM_CONTROL_CHANGE (wParam =
-//                          mixer handle, lParam = control id); answers 0
-//   CloseMixer             TearDown, after the link is closed
+// mute keys, and on the mixer's change notices (wParam = mixer handle,
+// lParam = control id).
 #pragma once
 #include <cstdint>
 
@@ -54,7 +47,7 @@ public:
 
     MixerReader(ControlsHost& host, MixerApi& mixer) : host_(host), mixer_(mixer) {}
 
-    // Values 0; text 1046 "?", then "x" when opening failed or the device
+    // Values 0; the status text "?", then "x" when opening failed or the device
     // count; the speaker controls looked up and read.
     void InitMixer();
     // Reads the requested values again; a failed read keeps the old one.

@@ -1,14 +1,8 @@
 // The on-screen display: which picture and text come up for a state change,
 // the two-second hide timer, and the resolution picker (each request while
 // the resolution is up steps to the next mode; the mode shown last is
-// switched to when the display hides).
-//
-// Called by the panel dialog:
-//   AttachWindow   start-up CreateOsd step, with the created COsdDlg
-//   ShowOsd        the dialog's own ShowOsd (ControlsHost), which every
-//                  hardware control and hot key uses
-//   OnHideTimer    WM_TIMER for timer 120 (kTimerOsdHide)
-//   VisibleOsd     the dialog's own VisibleOsd (ControlsHost)
+// switched to when the display hides). Every control and hot key shows its
+// change through ShowOsd.
 #pragma once
 
 #include "panel/controls/ControlsHost.h"
@@ -30,7 +24,7 @@ public:
     // two seconds. !show: hides it (applying a pending resolution) and
     // records `kind`. A kind without a picture is ignored.
     void ShowOsd(bool show, OsdKind kind);
-    // Timer 120: ShowOsd(false, OsdNone).
+    // Hide timer: ShowOsd(false, OsdNone).
     void OnHideTimer() { ShowOsd(false, OsdNone); }
 
     // The kind recorded last (also after hiding: OsdNone from the timer).

@@ -1,11 +1,7 @@
-// The on-screen display window: modeless dialog 138, a picture with a
+// The on-screen display window: a modeless dialog with a picture, a
 // resolution line above and a percent line below, shown in the middle of
 // the screen (over the panel when that is shown) and never destroyed
 // before exit.
-//
-// Created by the panel dialog's CreateOsd start-up step:
-//   osd_ = CreateOsd(hwnd(), pictures_);
-//   osdController_.AttachWindow(osd_.get());
 #pragma once
 #include <memory>
 #include <string>

@@ -1,8 +1,6 @@
 // The 28 pictures of the on-screen display, loaded from the program's
-// bitmap resources once at start-up and kept until exit.
-//
-// Called by the panel dialog: Load at start-up (before CreateOsd), Free in
-// TearDown (the destructor frees whatever is left).
+// bitmap resources once at start-up and kept until exit (the destructor
+// frees whatever is left).
 #pragma once
 #include <windows.h>
 

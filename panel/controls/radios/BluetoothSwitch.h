@@ -1,12 +1,6 @@
-// Bluetooth: the "ON"/"OFF" boxes 1032/1033 and `CMD_BT_POWER`. Bluetooth
-// works only while the wireless LAN is on: its boxes follow the LAN state,
-// and a controller report while the LAN is off switches the LAN on first.
-//
-// Called by the panel dialog:
-//   InitBluetooth                   start-up step "Bluetooth init" (after WAN init)
-//   OnBluetoothClicked(true/false)  BN_CLICKED of 1032 ("ON") / 1033 ("OFF")
-//   OnBluetoothReport               controller message "@BT(" (ctrl::PanelActions)
-//   SendBluetoothPower              state push, when it sends `bluetoothPower`
+// Bluetooth: its "ON"/"OFF" boxes and `CMD_BT_POWER`. Bluetooth works only
+// while the wireless LAN is on: its boxes follow the LAN state, and a
+// controller report while the LAN is off switches the LAN on first.
 #pragma once
 #include "panel/controls/ControlsHost.h"
 #include "panel/controls/radios/LanSwitch.h"

@@ -1,17 +1,7 @@
-// Camera: the "ON"/"OFF" boxes 1036/1037, `CMD_CAMERA_POWER`, the camera
-// program button 1025 (usable only while the camera is on), and closing the
-// camera program "TavCam" when the camera goes off.
-//
-// Called by the panel dialog:
-//   InitCamera                  start-up step "camera init" (last of the radios)
-//   OnCameraClicked(true/false) BN_CLICKED of 1036 ("ON") / 1037 ("OFF")
-//   OnCameraButton              BN_CLICKED of 1025; when it returns true the
-//                               dialog runs its OnOK (hides to the tray)
-//   OnCameraReport              controller message "@CM(" (ctrl::PanelActions)
-//   ApplyCameraPower            state push (ctrl::ProtocolHost)
-//   ArmCameraRestart            state push (full), after CMD_CAMERA_POWER 0
-//   OnCameraRestartTimer        WM_TIMER 119 (the link's OnCameraRestartTimer
-//                               does the same step; wire one of them)
+// Camera: its "ON"/"OFF" boxes, `CMD_CAMERA_POWER`, the camera program
+// button (usable only while the camera is on), the power cycle of a full
+// state push, and closing the camera program "TavCam" when the camera goes
+// off.
 #pragma once
 #include "panel/controls/ControlsHost.h"
 
@@ -24,7 +14,7 @@ public:
 
     // Restart timer stopped; ShowCameraState.
     void InitCamera();
-    // "ON" checked and button 1025 enabled exactly when `cameraPower` is 1.
+    // "ON" checked and the program button enabled exactly when `cameraPower` is 1.
     void ShowCameraState();
     // Closes "TavCam" when `cameraPower` is 0, then sends
     // `CMD_CAMERA_POWER` with `cameraPower` (1 digit).

@@ -1,10 +1,6 @@
 // Device-interface notifications for the panel window: USB devices and
 // network adapters, so that the wireless adapter's arrival and removal reach
-// LanSwitch.
-//
-// Called by the panel dialog:
-//   Register             start-up, after EnsureAdaptiveThrottle
-//   HandleDeviceChange   WM_DEVICECHANGE; the dialog answers 0
+// LanSwitch. The window answers WM_DEVICECHANGE with 0.
 #pragma once
 #include <windows.h>
 

@@ -52,7 +52,7 @@ void LanSwitch::ArmLanPoll(unsigned periodMs) {
 }
 
 void LanSwitch::PollLanLink() {
-    // The timer step has stopped timer 116 already; a direct call (a new
+    // The timer step has stopped the poll timer already; a direct call (a new
     // power mode) stops a pending poll so that the batch file runs once.
     if (host_.TimerRunning(kTimerLanPoll)) host_.StopTimer(kTimerLanPoll);
     if (!LanOn()) return;

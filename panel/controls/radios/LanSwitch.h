@@ -1,19 +1,8 @@
-// Wireless LAN: the "ON"/"OFF" boxes 1034/1035, the power-save list 1030,
-// the status texts 1028, 1031 and 1041, and the two outside tools: devcon
-// enables or disables the SDIO adapter, and once the enabled adapter has an
-// address one of two batch files sets its power-save mode (link poll on
-// timer 116, every 10 s).
-//
-// Called by the panel dialog:
-//   InitLan                   start-up step "LAN init" (first of the radios)
-//   OnLanClicked(true/false)  BN_CLICKED of 1034 ("ON") / 1035 ("OFF")
-//   ApplyLanPowerMode         CBN_SELENDOK of list 1030
-//   PollLanLink               WM_TIMER 116 (kTimerLanPoll)
-//   ToggleLanPower            hot key 33 "!" (ctrl::PanelActions)
-//   ToggleLanPowerMode        hot key 54 "6" (ctrl::PanelActions)
-//   ApplyLanPower             full state push (ctrl::ProtocolHost)
-//   OnAdapterInterfaceEvent   WM_DEVICECHANGE, through HandleDeviceChange
-//                             (DeviceNotifications.h)
+// Wireless LAN: its "ON"/"OFF" boxes, the power-save list, three status
+// texts, and the two outside tools: devcon enables or disables the SDIO
+// adapter, and once the enabled adapter has an address one of two batch
+// files sets its power-save mode (the link is polled every 10 s until
+// then). The adapter's arrival and removal come from DeviceNotifications.
 #pragma once
 #include <string>
 
@@ -43,16 +32,16 @@ public:
 
     LanSwitch(ControlsHost& host, AdapterSource& adapters) : host_(host), adapters_(adapters) {}
 
-    // Poll stopped, counter 0; list 1030 filled and set to `lanPowerMode`;
+    // Poll stopped, counter 0; the power-save list filled and set to `lanPowerMode`;
     // ShowLanState. Runs no tool.
     void InitLan();
-    // Check boxes from `lanPower`; list 1030 and the Bluetooth boxes usable
+    // Check boxes from `lanPower`; the power-save list and the Bluetooth boxes usable
     // only while the LAN is on.
     void ShowLanState();
-    // devcon enable or disable by `lanPower`; texts 1031 "O"/"X", 1028 "-",
-    // 1041 "L*"; the link poll starts again from 0.
+    // devcon enable or disable by `lanPower`; devcon text "O"/"X", link text "-",
+    // adapter-event text "L*"; the link poll starts again from 0.
     void ApplyLanPower();
-    // Timer 116 stopped; started with `periodMs` while the LAN is on.
+    // Poll timer stopped; started with `periodMs` while the LAN is on.
     void ArmLanPoll(unsigned periodMs);
     // One look at the adapter: with an address the batch file of
     // `lanPowerMode` runs once; otherwise the poll goes on, up to 1000000

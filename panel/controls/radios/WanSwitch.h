@@ -1,18 +1,7 @@
-// WAN module: the "ON"/"OFF" boxes 1013/1014, `CMD_WAN_POWER` (2 digits),
-// and the "Reset" button 1015, which switches the module off for 2 s
-// (timer 114) and keeps the WAN controls disabled for 20 s after it is back
-// on (timer 115).
-//
-// Called by the panel dialog:
-//   InitWan                     start-up step "WAN init" (after LAN init)
-//   OnWanClicked(true/false)    BN_CLICKED of 1013 ("ON") / 1014 ("OFF")
-//   ResetWan                    BN_CLICKED of 1015 ("Reset")
-//   OnWanResetOffTimer          WM_TIMER 114 (kTimerWanReset)
-//   OnWanResetOnTimer           WM_TIMER 115 (kTimerWanReenable)
-//   OnWanReport                 controller message "@PE(" (ctrl::PanelActions)
-//   OnWanRequest(true/false)    2024 WM_WAN_ON / 2026 WM_WAN_OFF (the dialog
-//                               sends the 2025/2027 answer afterwards)
-//   OnWanPanelCommand           0x408 WM_PANEL_COMMAND with CMD_WAN_POWER
+// WAN module: its "ON"/"OFF" boxes, `CMD_WAN_POWER` (2 digits), and the
+// "Reset" button, which switches the module off for 2 s and keeps the WAN
+// controls disabled for 20 s after it is back on. Other programs switch it
+// too (WM_WAN_ON / WM_WAN_OFF, and 0x408 with CMD_WAN_POWER).
 #pragma once
 #include "panel/controls/ControlsHost.h"
 #include "panel/res/PanelTimers.h"
@@ -31,12 +20,12 @@ public:
     // Click on "ON" (true) or "OFF" (false); nothing when it is checked or
     // while a reset cycle holds the controls.
     void OnWanClicked(bool on);
-    // Starts the power cycle: controls disabled, module off, timer 114.
+    // Starts the power cycle: controls disabled, module off, reset timer.
     // Nothing while a cycle runs.
     void ResetWan();
-    // Timer 114: module on again, timer 115.
+    // Reset timer: module on again, re-enable timer.
     void OnWanResetOffTimer();
-    // Timer 115: controls enabled again.
+    // Re-enable timer: controls enabled again.
     void OnWanResetOnTimer();
     // The controller's WAN state, stored as it comes and echoed back, with
     // the on-screen display.

@@ -1,19 +1,15 @@
 // The panel's answer to the system's suspend and resume broadcasts: the
-// suspended flag that silences the panel's timers, seven diagnostic
-// counters (each shown as its last digit in a status text), and after a
-// resume the settings reload with the two state pushes to the controller
-// (one at once, the full one when timer 113 fires).
-//
-// Called by the panel dialog:
-//   OnPowerBroadcast   WM_POWERBROADCAST (wParam = event); the dialog answers
-//                      with its result, always TRUE
-//   Suspended          read by the WM_TIMER dispatcher: while true, no timer
-//                      step runs
+// suspended flag that holds the panel's timers, seven diagnostic counters
+// (each shown as its last digit in a status text), and after a resume the
+// settings reload with the two state pushes to the controller (one at once,
+// the full one when the state-push timer fires). The window answers the
+// broadcast with OnPowerBroadcast's result, always TRUE.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "panel/controls/ControlsHost.h"
+#include "panel/res/resource.h"
 
 namespace panel {
 
@@ -40,9 +36,10 @@ enum PowerCounter : int {
 class PowerEvents {
 public:
     // Status texts of the counters, in PowerCounter order.
-    static constexpr std::array<int, kPowerCounterCount> kCounterTextIds{1049, 1059, 1047, 1048,
-                                                                         1060, 1061, 1058};
-    // Full state push after a resume (the timer the link's push uses too).
+    static constexpr std::array<int, kPowerCounterCount> kCounterTextIds{
+        IDC_COUNT_SUSPEND_REQUESTS, IDC_COUNT_SUSPENDS,     IDC_COUNT_RESUME_BROADCASTS,
+        IDC_COUNT_CRITICAL_RESUMES, IDC_COUNT_USER_RESUMES, IDC_COUNT_AUTOMATIC_RESUMES,
+        IDC_COUNT_RESUMES_ACTED_ON};
 
     explicit PowerEvents(ControlsHost& host) : host_(host) {}
 
@@ -53,8 +50,8 @@ public:
     // Once per suspend: suspended flag set, "TavCam" closed, settings saved.
     void OnSuspend();
     // Clears the suspended flag, reloads the settings, pushes the state and
-    // starts timer 113 for the full push (1000 ms after a critical resume,
-    // 500 ms otherwise). A resume-suspend that follows an automatic resume
+    // starts the state-push timer for the full push (1000 ms after a
+    // critical resume, 500 ms otherwise). A resume-suspend that follows an automatic resume
     // is only counted.
     void OnResume(unsigned event);
 

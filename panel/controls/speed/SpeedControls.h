@@ -1,16 +1,6 @@
-// The "Speed" group of the panel: the speed-mode list 1009 ("Auto",
-// "Power Saving"), the "Full Speed" check box 1090 (shown only in "Auto"),
-// and the start-up check of the processor power policy (text 1038).
-//
-// Called by the panel dialog:
-//   InitSpeedControls        start-up, after the settings are loaded and
-//                            before the link starts (also sets text 1008)
-//   ApplySpeedMode           CBN_SELENDOK of list 1009
-//   ToggleFullSpeed          BN_CLICKED of check box 1090
-//   OnSpeedModeReport        controller message "@SM(" (ctrl::PanelActions)
-//   OnSpeedModeRequest       0x408 WM_PANEL_COMMAND with CMD_SPEED_MODE
-//   OnFullSpeedRequest       0x408 WM_PANEL_COMMAND with CMD_FULL_SPEED
-//   EnsureAdaptiveThrottle   start-up, after check box 1056 is hidden
+// The "Speed" group of the panel: the speed-mode list ("Auto", "Power
+// Saving"), the "Full Speed" check box (shown only in "Auto"), and the
+// start-up check of the processor power policy with its status text.
 #pragma once
 #include <cstdint>
 
@@ -32,8 +22,8 @@ public:
 
     explicit SpeedControls(ControlsHost& host) : host_(host) {}
 
-    // Fills list 1009, selects `speedMode`, checks "Full Speed" exactly when
-    // `fullSpeed` is 4, shows it only in "Auto"; text 1008 = "-". Sends nothing.
+    // Fills the speed-mode list, selects `speedMode`, checks "Full Speed" exactly when
+    // `fullSpeed` is 4, shows it only in "Auto"; speed text = "-". Sends nothing.
     void InitSpeedControls();
     // The list's selection becomes `speedMode` when it differs: the
     // command, the settings file and the aging-tool notice follow.
@@ -51,7 +41,7 @@ public:
     // sender is the aging tool's window (0 clears, 4 and 6 set 4 and pass
     // the value on). The settings are saved whoever the sender was.
     void OnFullSpeedRequest(int value, bool fromAgingTool);
-    // Makes sure power scheme 1 throttles adaptively; text 1038 tells the
+    // Makes sure power scheme 1 throttles adaptively; the throttle status tells the
     // outcome ("RO", "XO", "RE", "?E"). Runs once per start.
     ThrottleOutcome EnsureAdaptiveThrottle(PowerSchemeApi& schemes);
 

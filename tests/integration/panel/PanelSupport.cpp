@@ -344,23 +344,16 @@ ScopedRegistryValue::~ScopedRegistryValue() {
 
 // --- taskbar ---
 
-FakeTaskbar::FakeTaskbar() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "Shell_TrayWnd";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    wnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "Shell_TrayWnd", "", WS_POPUP, 0, 0, 10, 10,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), this);
-    if (wnd_) SetWindowPos(wnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-FakeTaskbar::~FakeTaskbar() {
-    if (wnd_) DestroyWindow(wnd_);
+FakeTaskbar::FakeTaskbar()
+    : window_({"Shell_TrayWnd", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 10, 10}, "",
+              [this](UINT msg, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+                  if (msg != WM_COPYDATA) return std::nullopt;
+                  if (const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l))
+                      Record(reinterpret_cast<HWND>(w), *data);
+                  return TRUE;
+              }) {
+    if (window_.hwnd())
+        SetWindowPos(window_.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 size_t FakeTaskbar::Count(DWORD message) const {
@@ -370,39 +363,29 @@ size_t FakeTaskbar::Count(DWORD message) const {
     return n;
 }
 
-LRESULT CALLBACK FakeTaskbar::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
-        SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<FakeTaskbar*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-    if (self && msg == WM_COPYDATA) {
-        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
-        Call call{};
-        call.message = static_cast<DWORD>(cds->dwData);
-        call.sender = reinterpret_cast<HWND>(w);
-        if (cds->cbData >= 16 && cds->lpData) {
-            // The record starts with window, id, flags and callback message;
-            // where the tip sits differs between Wine versions.
-            const auto* words = static_cast<const UINT*>(cds->lpData);
-            call.window = words[0];
-            call.id = words[1];
-            call.flags = words[2];
-            call.callbackMessage = words[3];
-            std::wstring tip(self->tip_.begin(), self->tip_.end());
-            const auto* bytes = static_cast<const uint8_t*>(cds->lpData);
-            const size_t tipBytes = (tip.size() + 1) * sizeof(wchar_t);
-            for (size_t at = 16; !tip.empty() && at + tipBytes <= std::min<size_t>(cds->cbData, 1024); at += 2) {
-                if (std::memcmp(bytes + at, tip.c_str(), tipBytes) == 0) {
-                    call.tip = self->tip_;
-                    break;
-                }
+void FakeTaskbar::Record(HWND sender, const COPYDATASTRUCT& data) {
+    Call call{};
+    call.message = static_cast<DWORD>(data.dwData);
+    call.sender = sender;
+    if (data.cbData >= 16 && data.lpData) {
+        // The record starts with window, id, flags and callback message;
+        // where the tip sits differs between Wine versions.
+        const auto* words = static_cast<const UINT*>(data.lpData);
+        call.window = words[0];
+        call.id = words[1];
+        call.flags = words[2];
+        call.callbackMessage = words[3];
+        std::wstring tip(tip_.begin(), tip_.end());
+        const auto* bytes = static_cast<const uint8_t*>(data.lpData);
+        const size_t tipBytes = (tip.size() + 1) * sizeof(wchar_t);
+        for (size_t at = 16; !tip.empty() && at + tipBytes <= std::min<size_t>(data.cbData, 1024); at += 2) {
+            if (std::memcmp(bytes + at, tip.c_str(), tipBytes) == 0) {
+                call.tip = tip_;
+                break;
             }
         }
-        self->calls_.push_back(call);
-        return TRUE;
     }
-    return DefWindowProcA(wnd, msg, w, l);
+    calls_.push_back(call);
 }
 
 // --- handles ---

@@ -154,20 +154,21 @@ public:
         std::string tip;        // found by looking for it in the record
     };
     FakeTaskbar();
-    ~FakeTaskbar();
     FakeTaskbar(const FakeTaskbar&) = delete;
     FakeTaskbar& operator=(const FakeTaskbar&) = delete;
-    bool ok() const { return wnd_ != nullptr; }
+    bool ok() const { return window_.hwnd() != nullptr; }
     const std::vector<Call>& calls() const { return calls_; }
     size_t Count(DWORD message) const;
     // The tip text to look for in the records.
     void ExpectTip(const std::string& tip) { tip_ = tip; }
 
 private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    HWND wnd_ = nullptr;
+    // A notification-icon request (WM_COPYDATA from the shell functions).
+    void Record(HWND sender, const COPYDATASTRUCT& data);
+
     std::vector<Call> calls_;
     std::string tip_;
+    harness::MessageWindow window_;
 };
 
 // Handles the process holds, as the system's handle table lists them.

@@ -314,26 +314,14 @@ bool ControlsFixture::WaitForOsdHidden(DWORD ms) {
 
 // --- TitledWindow ---
 
-TitledWindow::TitledWindow(const char* title) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TavControlsTestWindow";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    wnd_ = CreateWindowA("TavControlsTestWindow", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 50, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), this);
-}
-
-TitledWindow::~TitledWindow() {
-    if (wnd_) {
-        SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
-        DestroyWindow(wnd_);
-    }
-}
+// Records every message; closing and private messages end here.
+TitledWindow::TitledWindow(const char* title)
+    : window_({"TavControlsTestWindow"}, title,
+              [this](UINT msg, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+                  received_.push_back(Received{msg, w, l});
+                  if (msg == WM_CLOSE || msg >= WM_USER) return 0;
+                  return std::nullopt;
+              }) {}
 
 int TitledWindow::Count(UINT message) const {
     return static_cast<int>(std::count_if(received_.begin(), received_.end(),
@@ -345,17 +333,6 @@ std::vector<TitledWindow::Received> TitledWindow::Of(UINT message) const {
     for (const Received& r : received_)
         if (r.message == message) out.push_back(r);
     return out;
-}
-
-LRESULT CALLBACK TitledWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
-        SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TitledWindow*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-    if (self) self->received_.push_back(Received{msg, w, l});
-    if (msg == WM_CLOSE || msg >= WM_USER) return 0;
-    return DefWindowProcA(wnd, msg, w, l);
 }
 
 // --- stand-ins ---

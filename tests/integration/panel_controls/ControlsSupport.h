@@ -194,18 +194,16 @@ public:
         LPARAM lParam;
     };
     explicit TitledWindow(const char* title);
-    ~TitledWindow();
     TitledWindow(const TitledWindow&) = delete;
     TitledWindow& operator=(const TitledWindow&) = delete;
-    HWND hwnd() const { return wnd_; }
+    HWND hwnd() const { return window_.hwnd(); }
     int Count(UINT message) const;
     std::vector<Received> Of(UINT message) const;
     void Clear() { received_.clear(); }
 
 private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    HWND wnd_ = nullptr;
     std::vector<Received> received_;
+    harness::MessageWindow window_;
 };
 
 // Wine's per-program DLL load order: `dll` is loaded "native,builtin" by

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <set>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -213,36 +215,45 @@ COLORREF ScreenPixel(int x, int y) {
     return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
 }
 
-RecordingWindow::RecordingWindow(const char* title) {
-    static bool registered = false;
-    if (!registered) {
+MessageWindow::MessageWindow(const Style& style, const char* title, Handler handler)
+    : handler_(std::move(handler)) {
+    static std::set<std::string> registered;
+    if (registered.insert(style.className).second) {
         WNDCLASSA wc{};
         wc.lpfnWndProc = Proc;
         wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TavTestRecorder";
+        wc.lpszClassName = style.className;
         RegisterClassA(&wc);
-        registered = true;
     }
-    wnd_ = CreateWindowA("TavTestRecorder", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 50, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), this);
+    wnd_ = CreateWindowExA(style.exStyle, style.className, title, style.style, 0, 0, style.width, style.height,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), this);
 }
 
-RecordingWindow::~RecordingWindow() {
-    if (wnd_) DestroyWindow(wnd_);
+MessageWindow::~MessageWindow() {
+    if (!wnd_) return;
+    // Nothing reaches the handler while the window goes.
+    SetWindowLongPtrA(wnd_, GWLP_USERDATA, 0);
+    DestroyWindow(wnd_);
 }
 
-LRESULT CALLBACK RecordingWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+LRESULT CALLBACK MessageWindow::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
         SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
     }
-    auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-    if (self && msg >= WM_USER) {
-        self->received_.push_back(Received{msg, w, l});
-        return self->answer_;
+    auto* self = reinterpret_cast<MessageWindow*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    if (self && self->handler_) {
+        if (const std::optional<LRESULT> result = self->handler_(msg, w, l)) return *result;
     }
     return DefWindowProcA(wnd, msg, w, l);
 }
+
+RecordingWindow::RecordingWindow(const char* title)
+    : window_({"TavTestRecorder"}, title, [this](UINT msg, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+          if (msg < WM_USER) return std::nullopt;
+          received_.push_back(Received{msg, w, l});
+          return answer_;
+      }) {}
 
 static std::vector<HWND>& QuitsTaken() {
     static std::vector<HWND> quits;

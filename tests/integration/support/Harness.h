@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,31 @@ std::string Screenshot(HWND wnd, const std::string& name);
 // A pixel of the screen, 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 
+// A top-level window of this process whose messages go to `handler` first:
+// a value it returns is the message's result, nullopt leaves the message to
+// DefWindowProc. Each class name is registered once, on first use.
+class MessageWindow {
+public:
+    using Handler = std::function<std::optional<LRESULT>(UINT, WPARAM, LPARAM)>;
+    struct Style {
+        const char* className;
+        DWORD style = WS_OVERLAPPEDWINDOW;
+        DWORD exStyle = 0;
+        int width = 100;
+        int height = 50;
+    };
+    MessageWindow(const Style& style, const char* title, Handler handler);
+    ~MessageWindow();
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND hwnd() const { return wnd_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    Handler handler_;
+    HWND wnd_ = nullptr;
+};
+
 // A hidden top-level window with the given title whose messages a test can
 // inspect. Runs on the creating thread: pump with PumpMessages.
 class RecordingWindow {
@@ -89,10 +115,9 @@ public:
         LPARAM lParam;
     };
     explicit RecordingWindow(const char* title);
-    ~RecordingWindow();
     RecordingWindow(const RecordingWindow&) = delete;
     RecordingWindow& operator=(const RecordingWindow&) = delete;
-    HWND hwnd() const { return wnd_; }
+    HWND hwnd() const { return window_.hwnd(); }
     // Messages at or above WM_USER, in arrival order.
     const std::vector<Received>& received() const { return received_; }
     void Clear() { received_.clear(); }
@@ -100,10 +125,9 @@ public:
     void SetAnswer(LRESULT answer) { answer_ = answer; }
 
 private:
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    HWND wnd_ = nullptr;
     std::vector<Received> received_;
     LRESULT answer_ = 0;
+    MessageWindow window_;
 };
 
 // Dispatches the calling thread's pending messages for up to `ms`. A
