@@ -1,5 +1,5 @@
 // TavBat: the battery meter. Runs only beside the control panel, and only once.
-#include "battery/SystemPowerStatus.h"
+#include "battery/WinPowerStatusSource.h"
 #include "battery/TavBatDlg.h"
 #include "common/CompanionRule.h"
 #include "framework/Application.h"
@@ -7,7 +7,7 @@
 class CTavBatApp : public fx::Application {
 protected:
     int InitInstance() override {
-        battery::SystemPowerStatus power;
+        battery::WinPowerStatusSource power;
         return RunMainDialog<CTavBatDlg>(suite::CompanionStartRules(suite::kTitleBattery), power);
     }
 };

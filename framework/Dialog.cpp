@@ -21,11 +21,11 @@ Dialog::~Dialog() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-bool Dialog::WindowClock::Set(uintptr_t id, unsigned periodMs) {
+bool Dialog::WinTimerClock::Set(uintptr_t id, unsigned periodMs) {
     return wnd_ && SetTimer(wnd_, id, periodMs, nullptr) != 0;
 }
 
-void Dialog::WindowClock::Kill(uintptr_t id) {
+void Dialog::WinTimerClock::Kill(uintptr_t id) {
     if (wnd_) KillTimer(wnd_, id);
 }
 

@@ -123,9 +123,9 @@ private:
     bool PaintIconIfMinimised();
 
     // Window timers of this dialog's window.
-    class WindowClock : public TimerClock {
+    class WinTimerClock : public TimerClock {
     public:
-        explicit WindowClock(const HWND& wnd) : wnd_(wnd) {}
+        explicit WinTimerClock(const HWND& wnd) : wnd_(wnd) {}
         bool Set(uintptr_t id, unsigned periodMs) override;
         void Kill(uintptr_t id) override;
 
@@ -143,7 +143,7 @@ private:
     IconHandle icon_;
     IconHandle smallIcon_;
     int aboutTemplateId_ = 0;
-    WindowClock clock_{hwnd_};
+    WinTimerClock clock_{hwnd_};
     TimerTable timers_{clock_};
 
     std::unordered_map<UINT, MessageFn> messages_;

@@ -39,7 +39,7 @@ struct ControlsPlatform {
     suite::FileSystem& files;
     DisplaySystem& display;
     AdapterSource& adapters;
-    MixerApi& mixer;
+    MixerDevice& mixer;
 };
 
 class PanelControls : public ControlsHost, public ctrl::ProtocolSink, private ctrl::PanelActions {

@@ -20,12 +20,12 @@
 #include "common/PowerActions.h"
 #include "framework/Dialog.h"
 #include "panel/controls/PanelControls.h"
-#include "panel/controls/display/DisplaySystemWin.h"
-#include "panel/controls/mixer/WinMixer.h"
+#include "panel/controls/display/WinDisplaySystem.h"
+#include "panel/controls/mixer/WinMixerDevice.h"
 #include "panel/controls/osd/OsdDlg.h"
 #include "panel/controls/osd/OsdPictures.h"
 #include "panel/controls/radios/DeviceNotifications.h"
-#include "panel/controls/radios/IpHelperAdapters.h"
+#include "panel/controls/radios/WinAdapterSource.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
 #include "panel/res/resource.h"
@@ -120,9 +120,9 @@ private:
     // is held while the dialog object lives.
     CPowerActions m_powerActions;
     suite::StdFileSystem m_files;
-    CDisplaySystem m_displaySystem;
-    panel::IpHelperAdapters m_adapters;
-    panel::WinMixer m_mixerDevice;
+    WinDisplaySystem m_displaySystem;
+    panel::WinAdapterSource m_adapters;
+    panel::WinMixerDevice m_mixerDevice;
     panel::DeviceNotifications m_deviceNotifications;
     CHidLink m_link;
 

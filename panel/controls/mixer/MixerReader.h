@@ -1,6 +1,6 @@
 // The speaker volume and mute state as the Windows mixer reports them, for
 // the on-screen display. The panel never changes them; it reads mixer
-// device 0's speaker line (through MixerApi) at start-up, on the volume and
+// device 0's speaker line (through MixerDevice) at start-up, on the volume and
 // mute keys, and on the mixer's change notices (wParam = mixer handle,
 // lParam = control id).
 #pragma once
@@ -20,9 +20,9 @@ struct MixerControlInfo {
 };
 
 // The multimedia mixer calls (winmm on Windows).
-class MixerApi {
+class MixerDevice {
 public:
-    virtual ~MixerApi() = default;
+    virtual ~MixerDevice() = default;
     virtual unsigned DeviceCount() = 0;
     // Opens mixer device 0 with the panel window as callback window.
     virtual bool Open() = 0;
@@ -45,7 +45,7 @@ class MixerReader {
 public:
     static constexpr unsigned kControlChangeMessage = 0x3D1;
 
-    MixerReader(ControlsHost& host, MixerApi& mixer) : host_(host), mixer_(mixer) {}
+    MixerReader(ControlsHost& host, MixerDevice& mixer) : host_(host), mixer_(mixer) {}
 
     // Values 0; the status text "?", then "x" when opening failed or the device
     // count; the speaker controls looked up and read.
@@ -70,7 +70,7 @@ private:
     bool ReadValue(const MixerControlInfo& info, uint32_t& value);
 
     ControlsHost& host_;
-    MixerApi& mixer_;
+    MixerDevice& mixer_;
     unsigned deviceCount_ = 0;
     MixerControlInfo volume_;
     MixerControlInfo mute_;

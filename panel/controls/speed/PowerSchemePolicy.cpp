@@ -2,7 +2,7 @@
 
 namespace panel {
 
-ThrottleOutcome AdjustProcessorThrottle(PowerSchemeApi& schemes) {
+ThrottleOutcome AdjustProcessorThrottle(PowerSchemes& schemes) {
     ProcessorPolicyRecord record;
     unsigned active = 0;
     const bool wasActive = schemes.GetActiveScheme(active) && active == kAdjustedScheme;

@@ -1,6 +1,6 @@
 // The processor power policy of a Windows power scheme, and the rule that
 // makes scheme 1 throttle the processor adaptively when it does not throttle
-// at all. The platform's power-scheme calls come through PowerSchemeApi.
+// at all. The platform's power-scheme calls come through PowerSchemes.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -31,9 +31,9 @@ constexpr uint8_t kThrottleAdaptive = 3;
 constexpr unsigned kAdjustedScheme = 1;
 
 // The power-scheme calls (PowrProf on Windows).
-class PowerSchemeApi {
+class PowerSchemes {
 public:
-    virtual ~PowerSchemeApi() = default;
+    virtual ~PowerSchemes() = default;
     virtual bool GetActiveScheme(unsigned& scheme) = 0;
     virtual bool ReadProcessorScheme(unsigned scheme, ProcessorPolicyRecord& record) = 0;
     virtual bool WriteProcessorScheme(unsigned scheme, ProcessorPolicyRecord& record) = 0;
@@ -51,7 +51,7 @@ enum class ThrottleOutcome {
 // Reads scheme 1; where its AC or DC policy does not throttle, sets
 // adaptive throttling and writes the scheme back, then re-activates it when
 // it was the active scheme so that the change takes effect.
-ThrottleOutcome AdjustProcessorThrottle(PowerSchemeApi& schemes);
+ThrottleOutcome AdjustProcessorThrottle(PowerSchemes& schemes);
 
 // Status text of an outcome.
 const char* ThrottleStatusText(ThrottleOutcome outcome);

@@ -90,7 +90,7 @@ void SpeedControls::OnFullSpeedRequest(int value, bool fromAgingTool) {
     host_.SaveSettings();
 }
 
-ThrottleOutcome SpeedControls::EnsureAdaptiveThrottle(PowerSchemeApi& schemes) {
+ThrottleOutcome SpeedControls::EnsureAdaptiveThrottle(PowerSchemes& schemes) {
     const ThrottleOutcome outcome = AdjustProcessorThrottle(schemes);
     host_.SetItemText(IDC_THROTTLE_STATUS, ThrottleStatusText(outcome));
     return outcome;

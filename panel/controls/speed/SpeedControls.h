@@ -43,7 +43,7 @@ public:
     void OnFullSpeedRequest(int value, bool fromAgingTool);
     // Makes sure power scheme 1 throttles adaptively; the throttle status tells the
     // outcome ("RO", "XO", "RE", "?E"). Runs once per start.
-    ThrottleOutcome EnsureAdaptiveThrottle(PowerSchemeApi& schemes);
+    ThrottleOutcome EnsureAdaptiveThrottle(PowerSchemes& schemes);
 
 private:
     void ShowFullSpeedBox();

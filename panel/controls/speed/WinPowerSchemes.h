@@ -1,10 +1,10 @@
-// The power-scheme calls of PowrProf behind PowerSchemeApi.
+// The power-scheme calls of PowrProf behind PowerSchemes.
 #pragma once
 #include "panel/controls/speed/PowerSchemePolicy.h"
 
 namespace panel {
 
-class WinPowerSchemes : public PowerSchemeApi {
+class WinPowerSchemes : public PowerSchemes {
 public:
     bool GetActiveScheme(unsigned& scheme) override;
     bool ReadProcessorScheme(unsigned scheme, ProcessorPolicyRecord& record) override;

@@ -19,10 +19,10 @@
 
 #include "Harness.h"
 #include "common/PowerActions.h"
-#include "panel/controls/mixer/WinMixer.h"
+#include "panel/controls/mixer/WinMixerDevice.h"
 #include "panel/controls/radios/DeviceNotifications.h"
 #include "panel/controls/radios/DisplayPower.h"
-#include "panel/controls/radios/IpHelperAdapters.h"
+#include "panel/controls/radios/WinAdapterSource.h"
 #include "panel/controls/radios/LanSwitch.h"
 #include "panel/controls/speed/SpeedControls.h"
 #include "panel/controls/speed/WinPowerSchemes.h"
@@ -198,7 +198,7 @@ TEST(IpHelper, AdapterListMatchesTheSystemsAnswer) {
     size = static_cast<ULONG>(direct.size() * sizeof(IP_ADAPTER_INFO));
     const DWORD result = GetAdaptersInfo(direct.data(), &size);
 
-    panel::IpHelperAdapters source;
+    panel::WinAdapterSource source;
     std::vector<panel::AdapterAddress> adapters;
     const bool ok = source.ReadAdapters(adapters);
     EXPECT_EQ(ok, result == NO_ERROR);
@@ -218,7 +218,7 @@ TEST(IpHelper, AdapterListMatchesTheSystemsAnswer) {
 
 TEST(Mixer, OpensDeviceZeroOrReportsNone) {
     harness::RecordingWindow window("hw mixer callback");
-    panel::WinMixer mixer(window.hwnd());
+    panel::WinMixerDevice mixer(window.hwnd());
     panel::RecordingHost host;
     panel::MixerReader reader(host, mixer);
     reader.InitMixer();

@@ -16,7 +16,7 @@
 #include "panel/controls/osd/OsdPictures.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
 #include "panel/controls/display/DisplaySettingForm.h"
-#include "panel/controls/display/DisplaySystemWin.h"
+#include "panel/controls/display/WinDisplaySystem.h"
 #include "tests/unit/panel/controls/display/FakeControlsHost.h"
 #include "tests/unit/panel/controls/display/FakeDisplaySystem.h"
 
@@ -403,7 +403,7 @@ TEST_F(DisplaySettingTest, ButtonRunsTheDialogAndStoresOnlyAfterOk) {
 }
 
 TEST(DisplaySystem, AnswersForThePrimaryDisplay) {
-    CDisplaySystem system;
+    WinDisplaySystem system;
     int orientation = -1;
     ASSERT_TRUE(system.QueryOrientation(orientation));
     EXPECT_GE(orientation, 0);

@@ -14,7 +14,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 // A mixer device as winmm would answer for it.
-struct FakeMixer : MixerApi {
+struct FakeMixer : MixerDevice {
     unsigned count = 1;
     bool openOk = true;
     bool capsOk = true;

@@ -12,7 +12,7 @@ namespace panel {
 namespace {
 
 // Power schemes as the platform answers them, with the calls recorded.
-struct FakeSchemes : PowerSchemeApi {
+struct FakeSchemes : PowerSchemes {
     bool activeOk = true;
     unsigned active = 1;
     bool readOk = true;

@@ -1,4 +1,4 @@
-#include "panel/controls/radios/IpHelperAdapters.h"
+#include "panel/controls/radios/WinAdapterSource.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -20,7 +20,7 @@ std::string FieldText(const char (&field)[N]) {
 }
 }  // namespace
 
-bool IpHelperAdapters::ReadAdapters(std::vector<AdapterAddress>& adapters) {
+bool WinAdapterSource::ReadAdapters(std::vector<AdapterAddress>& adapters) {
     adapters.clear();
     ULONG size = kFirstBufferSize;
     // IP_ADAPTER_INFO records hold pointers, so the buffer is allocated with

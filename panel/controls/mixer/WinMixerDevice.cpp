@@ -1,10 +1,10 @@
-#include "panel/controls/mixer/WinMixer.h"
+#include "panel/controls/mixer/WinMixerDevice.h"
 
 namespace panel {
 
-unsigned WinMixer::DeviceCount() { return mixerGetNumDevs(); }
+unsigned WinMixerDevice::DeviceCount() { return mixerGetNumDevs(); }
 
-bool WinMixer::Open() {
+bool WinMixerDevice::Open() {
     Close();
     HMIXER h = nullptr;
     if (mixerOpen(&h, 0, reinterpret_cast<DWORD_PTR>(window_), 0, CALLBACK_WINDOW) !=
@@ -14,14 +14,14 @@ bool WinMixer::Open() {
     return true;
 }
 
-bool WinMixer::ReadCapabilities() {
+bool WinMixerDevice::ReadCapabilities() {
     caps_ = MIXERCAPSA{};
     if (!mixer_) return false;
     return mixerGetDevCapsA(reinterpret_cast<UINT_PTR>(mixer_), &caps_, sizeof caps_) ==
            MMSYSERR_NOERROR;
 }
 
-bool WinMixer::FindSpeakerControl(SpeakerControl type, MixerControlInfo& info) {
+bool WinMixerDevice::FindSpeakerControl(SpeakerControl type, MixerControlInfo& info) {
     if (!mixer_) return false;
     MIXERLINEA line{};
     line.cbStruct = sizeof line;
@@ -51,7 +51,7 @@ bool WinMixer::FindSpeakerControl(SpeakerControl type, MixerControlInfo& info) {
     return true;
 }
 
-bool WinMixer::ReadControlValue(uint32_t controlId, uint32_t& value) {
+bool WinMixerDevice::ReadControlValue(uint32_t controlId, uint32_t& value) {
     if (!mixer_) return false;
     DWORD raw = 0;
     MIXERCONTROLDETAILS details{};
@@ -69,7 +69,7 @@ bool WinMixer::ReadControlValue(uint32_t controlId, uint32_t& value) {
     return true;
 }
 
-void WinMixer::Close() {
+void WinMixerDevice::Close() {
     if (mixer_) mixerClose(mixer_);
     mixer_ = nullptr;
 }

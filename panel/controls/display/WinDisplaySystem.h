@@ -2,7 +2,7 @@
 #pragma once
 #include "panel/controls/display/DisplaySystem.h"
 
-class CDisplaySystem : public panel::DisplaySystem {
+class WinDisplaySystem : public panel::DisplaySystem {
 public:
     bool QueryOrientation(int& orientation) override;
     panel::ScreenMode ScreenSize() override;

@@ -1,4 +1,4 @@
-// Mixer device 0 through winmm behind MixerApi. Change notices go to the
+// Mixer device 0 through winmm behind MixerDevice. Change notices go to the
 // callback window as message 0x3D1 (MM_MIXM_CONTROL_CHANGE); the panel sets
 // its window before InitMixer opens the device.
 #pragma once
@@ -10,12 +10,12 @@
 
 namespace panel {
 
-class WinMixer : public MixerApi {
+class WinMixerDevice : public MixerDevice {
 public:
-    explicit WinMixer(HWND callbackWindow = nullptr) : window_(callbackWindow) {}
-    ~WinMixer() override { Close(); }
-    WinMixer(const WinMixer&) = delete;
-    WinMixer& operator=(const WinMixer&) = delete;
+    explicit WinMixerDevice(HWND callbackWindow = nullptr) : window_(callbackWindow) {}
+    ~WinMixerDevice() override { Close(); }
+    WinMixerDevice(const WinMixerDevice&) = delete;
+    WinMixerDevice& operator=(const WinMixerDevice&) = delete;
 
     unsigned DeviceCount() override;
     bool Open() override;

@@ -4,7 +4,7 @@
 
 namespace battery {
 
-class SystemPowerStatus : public PowerStatusSource {
+class WinPowerStatusSource : public PowerStatusSource {
 public:
     bool Read(PowerStatus& status) override;
 };

@@ -1,4 +1,4 @@
-#include "panel/controls/display/DisplaySystemWin.h"
+#include "panel/controls/display/WinDisplaySystem.h"
 
 #include <windows.h>
 
@@ -11,18 +11,18 @@ DEVMODEA EmptyMode() {
 }
 }  // namespace
 
-bool CDisplaySystem::QueryOrientation(int& orientation) {
+bool WinDisplaySystem::QueryOrientation(int& orientation) {
     DEVMODEA mode = EmptyMode();
     if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return false;
     orientation = static_cast<int>(mode.dmDisplayOrientation);
     return true;
 }
 
-panel::ScreenMode CDisplaySystem::ScreenSize() {
+panel::ScreenMode WinDisplaySystem::ScreenSize() {
     return panel::ScreenMode{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-long CDisplaySystem::TestMode(int width, int height) {
+long WinDisplaySystem::TestMode(int width, int height) {
     DEVMODEA mode = EmptyMode();
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
     mode.dmPelsWidth = static_cast<DWORD>(width);
@@ -30,7 +30,7 @@ long CDisplaySystem::TestMode(int width, int height) {
     return ChangeDisplaySettingsA(&mode, CDS_TEST);
 }
 
-void CDisplaySystem::SetMode(int width, int height, int bitsPerPixel) {
+void WinDisplaySystem::SetMode(int width, int height, int bitsPerPixel) {
     DEVMODEA mode = EmptyMode();
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
     mode.dmPelsWidth = static_cast<DWORD>(width);

@@ -1,10 +1,10 @@
-#include "battery/SystemPowerStatus.h"
+#include "battery/WinPowerStatusSource.h"
 
 #include <windows.h>
 
 namespace battery {
 
-bool SystemPowerStatus::Read(PowerStatus& status) {
+bool WinPowerStatusSource::Read(PowerStatus& status) {
     SYSTEM_POWER_STATUS s{};
     if (!GetSystemPowerStatus(&s)) return false;
     status.acLineStatus = s.ACLineStatus;

@@ -4,7 +4,7 @@
 
 namespace panel {
 
-class IpHelperAdapters : public AdapterSource {
+class WinAdapterSource : public AdapterSource {
 public:
     // First asks with a 640-byte buffer, then once more with the size the
     // IP helper reports when that is too small. Keeps the first five.
