@@ -9,10 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
-bash scripts/build.sh
-
 . scripts/wine-session.sh
 arches=$(wine_arches)
+bash scripts/build.sh
 
 echo "== unit tests (host)"
 ctest --test-dir build/host --output-on-failure -j"$(nproc)" --timeout 120
