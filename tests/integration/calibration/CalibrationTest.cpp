@@ -164,6 +164,13 @@ bool Click(Pt p) {
         2000);
 }
 
+// Where the cursor is, for the message of a click that did not arrive.
+std::string CursorText() {
+    POINT at{};
+    if (!GetCursorPos(&at)) return "cursor position unknown";
+    return "cursor at " + std::to_string(at.x) + "," + std::to_string(at.y);
+}
+
 bool PressKey(WORD vk) {
     INPUT in[2] = {};
     in[0].type = INPUT_KEYBOARD;
@@ -197,8 +204,8 @@ protected:
 
     // A touch at `p`, after one somewhere else.
     void Touch(Pt p) {
-        ASSERT_TRUE(Click(Elsewhere()));
-        ASSERT_TRUE(Click(p)) << p.x << "," << p.y;
+        ASSERT_TRUE(Click(Elsewhere())) << CursorText();
+        ASSERT_TRUE(Click(p)) << p.x << "," << p.y << ", " << CursorText();
     }
 
     // The target shown is still `index`: rings keep coming back there and
@@ -330,7 +337,7 @@ TEST_F(CalibrationTest, ClicksAllOverTheScreenMoveNothing) {
             for (const Pt& t : screen->targets)
                 nearTarget = nearTarget || (std::abs(x - t.x) <= 4 && std::abs(y - t.y) <= 4);
             if (nearTarget) continue;
-            ASSERT_TRUE(Click(Pt{x, y})) << x << "," << y;
+            ASSERT_TRUE(Click(Pt{x, y})) << x << "," << y << ", " << CursorText();
             ++clicks;
         }
     }
