@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "panel/controls/display/FakeDisplaySystem.h"
+#include "tests/unit/panel/controls/display/FakeDisplaySystem.h"
+#include "tests/unit/panel/controls/osd/FakeOsdWindow.h"
+#include "panel/controls/brightness/BrightnessMapping.h"
 #include "panel/res/PanelTimers.h"
 #include "panel/res/resource.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -104,6 +106,7 @@ class PanelControlsTest : public ::testing::Test {
 protected:
     PanelControlsTest() {
         controls.LoadModel();
+        controls.Osd().AttachWindow(&osdWindow);
         controls.InitControls();
         window.log.clear();
     }
@@ -120,6 +123,7 @@ protected:
     paneltest::FakeDisplaySystem display;
     NoAdapters adapters;
     NoMixer mixer;
+    paneltest::FakeOsdWindow osdWindow;
     ctrl::ControllerProtocol protocol{window, window, controls};
     panel::PanelControls controls{window, protocol, {files, display, adapters, mixer}};
 };
