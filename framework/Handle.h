@@ -35,17 +35,18 @@ private:
     HANDLE h_ = nullptr;
 };
 
-// Owns a GDI object (font, bitmap, brush, pen); deletes it on destruction.
-template <typename T>
-class GdiObject {
+// Owns one user32 or GDI object of type T; `Deleter` frees it on
+// destruction.
+template <typename T, typename Deleter>
+class UniqueObject {
 public:
-    GdiObject() = default;
-    explicit GdiObject(T h) : h_(h) {}
-    ~GdiObject() { reset(); }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    GdiObject(GdiObject&& o) noexcept : h_(o.release()) {}
-    GdiObject& operator=(GdiObject&& o) noexcept {
+    UniqueObject() = default;
+    explicit UniqueObject(T h) : h_(h) {}
+    ~UniqueObject() { reset(); }
+    UniqueObject(const UniqueObject&) = delete;
+    UniqueObject& operator=(const UniqueObject&) = delete;
+    UniqueObject(UniqueObject&& o) noexcept : h_(o.release()) {}
+    UniqueObject& operator=(UniqueObject&& o) noexcept {
         if (this != &o) reset(o.release());
         return *this;
     }
@@ -57,7 +58,7 @@ public:
         return h;
     }
     void reset(T h = nullptr) {
-        if (h_) DeleteObject(h_);
+        if (h_) Deleter{}(h_);
         h_ = h;
     }
 
@@ -65,40 +66,26 @@ private:
     T h_ = nullptr;
 };
 
+struct GdiDeleter {
+    void operator()(HGDIOBJ h) const { DeleteObject(h); }
+};
+// Icons made by LoadImage without LR_SHARED or by CreateIconIndirect.
+struct IconDeleter {
+    void operator()(HICON h) const { DestroyIcon(h); }
+};
+struct MenuDeleter {
+    void operator()(HMENU h) const { DestroyMenu(h); }
+};
+
+// A GDI object (font, bitmap, brush, pen).
+template <typename T>
+using GdiObject = UniqueObject<T, GdiDeleter>;
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
-
-// Owns an icon made by LoadImage without LR_SHARED or CreateIconIndirect;
-// destroys it on destruction.
-class IconHandle {
-public:
-    IconHandle() = default;
-    explicit IconHandle(HICON h) : h_(h) {}
-    ~IconHandle() { reset(); }
-    IconHandle(const IconHandle&) = delete;
-    IconHandle& operator=(const IconHandle&) = delete;
-    IconHandle(IconHandle&& o) noexcept : h_(o.release()) {}
-    IconHandle& operator=(IconHandle&& o) noexcept {
-        if (this != &o) reset(o.release());
-        return *this;
-    }
-    HICON get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    HICON release() {
-        HICON h = h_;
-        h_ = nullptr;
-        return h;
-    }
-    void reset(HICON h = nullptr) {
-        if (h_) DestroyIcon(h_);
-        h_ = h;
-    }
-
-private:
-    HICON h_ = nullptr;
-};
+using IconHandle = UniqueObject<HICON, IconDeleter>;
+using MenuHandle = UniqueObject<HMENU, MenuDeleter>;
 
 // Selects an object into a device context for the lifetime of the guard.
 class SelectGuard {

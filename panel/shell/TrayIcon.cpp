@@ -5,7 +5,6 @@
 #include "framework/Application.h"
 
 namespace {
-constexpr int kTrayMenuId = 129;
 constexpr char kTip[] = "TavWin";
 }  // namespace
 
@@ -19,10 +18,6 @@ static_assert(NOTIFYICONDATAA_V2_SIZE == 488, "the version-2 notification record
 static UINT g_uTaskbarCreated = 0;
 
 CTrayIcon::CTrayIcon() { std::memset(&m_record, 0, sizeof m_record); }
-
-CTrayIcon::~CTrayIcon() {
-    if (m_menu) DestroyMenu(m_menu);
-}
 
 UINT CTrayIcon::TaskbarCreatedMessage() {
     g_uTaskbarCreated = RegisterWindowMessageA("TaskbarCreated");
@@ -40,7 +35,7 @@ void CTrayIcon::Add(HWND owner, HICON icon, UINT callbackMessage) {
     m_record.hIcon = icon;
     std::memcpy(m_record.szTip, kTip, sizeof kTip);
     if (!m_added) {
-        m_menu = LoadMenuA(fx::Instance(), MAKEINTRESOURCEA(kTrayMenuId));
+        m_menu.reset(LoadMenuA(fx::Instance(), MAKEINTRESOURCEA(IDR_TRAY_MENU)));
         Shell_NotifyIconA(NIM_ADD, &m_record);
         m_added = true;  // also when the shell refused: the flag says "tried"
     }
@@ -53,12 +48,11 @@ void CTrayIcon::AddAgain() {
 
 void CTrayIcon::Remove() {
     Shell_NotifyIconA(NIM_DELETE, &m_record);
-    if (m_menu) DestroyMenu(m_menu);
-    m_menu = nullptr;
+    m_menu.reset();
 }
 
 UINT CTrayIcon::TrackMenu(HWND owner) {
-    HMENU popup = m_menu ? GetSubMenu(m_menu, 0) : nullptr;
+    HMENU popup = m_menu ? GetSubMenu(m_menu.get(), 0) : nullptr;
     if (!popup) return 0;
     POINT at{};
     GetCursorPos(&at);

@@ -1,25 +1,27 @@
 // The panel's notification-area icon and its right-click menu: the
-// version-2 notification record (488 bytes in the 32-bit build), menu 129,
+// version-2 notification record (488 bytes in the 32-bit build), its menu,
 // and the flag that says the icon was added.
 #pragma once
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include "framework/Handle.h"
+#include "panel/res/resource.h"
+
 class CTrayIcon {
 public:
-    static constexpr UINT kIconId = 128;
+    static constexpr UINT kIconId = IDR_MAINFRAME;
     static constexpr UINT kRecordSize = NOTIFYICONDATAA_V2_SIZE;
 
     CTrayIcon();
-    ~CTrayIcon();
     CTrayIcon(const CTrayIcon&) = delete;
     CTrayIcon& operator=(const CTrayIcon&) = delete;
 
     // The id of the registered "TaskbarCreated" message.
     static UINT TaskbarCreatedMessage();
 
-    // Fills the record (owner window, icon 128, callback message, tip
+    // Fills the record (owner window, icon id, callback message, tip
     // "TavWin"); on the first call also loads the menu and adds the icon.
     void Add(HWND owner, HICON icon, UINT callbackMessage);
     // Adds the icon again with the record kept (the taskbar restarted).
@@ -36,6 +38,6 @@ public:
 
 private:
     NOTIFYICONDATAA m_record;
-    HMENU m_menu = nullptr;
+    fx::MenuHandle m_menu;
     bool m_added = false;
 };

@@ -17,7 +17,7 @@ class FakeHost : public ControllerLink, public ProtocolHost, public ProtocolSink
 public:
     // Link
     bool running = false;
-    int opensToFail = 1000000;  // OpenLink fails this many more times
+    int opensToFail = 1000000;  // Open fails this many more times
     std::vector<std::string> openLabels;
     std::vector<Bytes> reports;
     std::string product = "ABCDEFGHIJ";
