@@ -144,7 +144,7 @@ void CameraSession::OnFlashButton() {
 
 void CameraSession::ToggleSelfTimer() {
     if (view_.Checked(IDC_CAMERA_TIMER)) {
-        if (selfTimer_ != 0) view_.KillTimer(selfTimer_);
+        if (selfTimer_ != 0) view_.StopDialogTimer(selfTimer_);
         selfTimer_ = 0;
         view_.SetProgressPosition(0);
         view_.SetButtonIcon(IDC_CAMERA_TIMER, IDI_TIMER_IDLE);
@@ -152,7 +152,7 @@ void CameraSession::ToggleSelfTimer() {
         return;
     }
     if (mode_ != CameraMode::Preview || sourceDialogBusy_) return;
-    if (selfTimer_ != 0) view_.KillTimer(selfTimer_);
+    if (selfTimer_ != 0) view_.StopDialogTimer(selfTimer_);
     selfTimer_ = 0;
     // A list without a selection (only another program can do that) counts
     // as the shortest time.
@@ -160,7 +160,7 @@ void CameraSession::ToggleSelfTimer() {
     countdown_ = index >= 0 ? index + 1 : 1;
     view_.SetProgressRange(countdown_);
     view_.SetProgressPosition(countdown_);
-    selfTimer_ = view_.StartTimer(kSelfTimerId, kSelfTimerPeriodMs);
+    selfTimer_ = view_.StartDialogTimer(kSelfTimerId, kSelfTimerPeriodMs);
     view_.SetButtonIcon(IDC_CAMERA_TIMER, IDI_TIMER_RUNNING);
     view_.SetChecked(IDC_CAMERA_TIMER, true);
 }
@@ -176,16 +176,16 @@ void CameraSession::OnSelfTimerTick() {
 }
 
 void CameraSession::StartFlash() {
-    if (flashTimer_ != 0) view_.KillTimer(flashTimer_);
+    if (flashTimer_ != 0) view_.StopDialogTimer(flashTimer_);
     flashTimer_ = 0;
     // The panel answers with 0x409 before this returns (OnPanelReply).
     view_.SendToPanel(BrightnessCode(kFlashLevel));
     view_.ShowFlash();
-    flashTimer_ = view_.StartTimer(kFlashTimerId, kFlashDelayMs);
+    flashTimer_ = view_.StartDialogTimer(kFlashTimerId, kFlashDelayMs);
 }
 
 void CameraSession::EndFlash() {
-    if (flashTimer_ != 0) view_.KillTimer(flashTimer_);
+    if (flashTimer_ != 0) view_.StopDialogTimer(flashTimer_);
     flashTimer_ = 0;
     if (view_.Checked(IDC_CAMERA_FLASH)) capture_.GrabFrame();
     view_.SendToPanel(BrightnessCode(savedBrightness_));
@@ -240,7 +240,7 @@ void CameraSession::Shutdown() {
     // A flash still pending would leave the backlight at full and the
     // screen white once the program is gone: end it without a picture.
     if (flashTimer_ != 0) {
-        view_.KillTimer(flashTimer_);
+        view_.StopDialogTimer(flashTimer_);
         flashTimer_ = 0;
         view_.SendToPanel(BrightnessCode(savedBrightness_));
         view_.HideFlash();

@@ -29,8 +29,8 @@ public:
 
     // Window timers of the main dialog: the id while it runs, 0 when it
     // could not be started.
-    virtual int StartTimer(unsigned id, unsigned periodMs) = 0;
-    virtual void KillTimer(int id) = 0;
+    virtual int StartDialogTimer(unsigned id, unsigned periodMs) = 0;
+    virtual void StopDialogTimer(int id) = 0;
 
     // The preview frame: hidden, or shown against the dialog's right edge
     // with the picture's size (nothing: the size it has).

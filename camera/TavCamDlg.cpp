@@ -165,11 +165,11 @@ void CTavCamDlg::SetProgressPosition(int position) {
     SendItem(IDC_COUNTDOWN, PBM_SETPOS, static_cast<WPARAM>(position));
 }
 
-int CTavCamDlg::StartTimer(unsigned id, unsigned periodMs) {
+int CTavCamDlg::StartDialogTimer(unsigned id, unsigned periodMs) {
     return static_cast<int>(SetTimer(hwnd(), id, periodMs, nullptr));
 }
 
-void CTavCamDlg::KillTimer(int id) { ::KillTimer(hwnd(), static_cast<UINT_PTR>(id)); }
+void CTavCamDlg::StopDialogTimer(int id) { ::KillTimer(hwnd(), static_cast<UINT_PTR>(id)); }
 
 void CTavCamDlg::HideFrame() {
     if (frame_.hwnd() && IsWindowVisible(frame_.hwnd())) ShowWindow(frame_.hwnd(), SW_HIDE);

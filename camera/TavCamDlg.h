@@ -39,8 +39,8 @@ private:
     void SetButtonIcon(int id, int iconId) override;
     void SetProgressRange(int maximum) override;
     void SetProgressPosition(int position) override;
-    int StartTimer(unsigned id, unsigned periodMs) override;
-    void KillTimer(int id) override;
+    int StartDialogTimer(unsigned id, unsigned periodMs) override;
+    void StopDialogTimer(int id) override;
     void HideFrame() override;
     void ShowFrame(std::optional<camera::VideoSize> pictureSize) override;
     void ShowFlash() override;

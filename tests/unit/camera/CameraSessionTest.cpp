@@ -122,12 +122,12 @@ public:
         progress = position;
         progressSeen.push_back(position);
     }
-    int StartTimer(unsigned id, unsigned periodMs) override {
+    int StartDialogTimer(unsigned id, unsigned periodMs) override {
         log_.push_back("timer " + std::to_string(id) + " " + std::to_string(periodMs));
         timers[static_cast<int>(id)] = true;
         return static_cast<int>(id);
     }
-    void KillTimer(int id) override {
+    void StopDialogTimer(int id) override {
         log_.push_back("kill " + std::to_string(id));
         timers[id] = false;
     }
