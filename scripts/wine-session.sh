@@ -13,7 +13,7 @@ wine_session_start() {
   export WINEARCH=win64
   # No Mono/Gecko installers; a hid.dll or setupapi.dll beside a program
   # (the simulated controller's stand-ins) is loaded before Wine's own.
-  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi=n,b"
+  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi,avicap32=n,b"
 
   XVFB_PID=
   if [ -z "${DISPLAY:-}" ]; then
