@@ -103,6 +103,15 @@ HWND WaitForDialogOf(DWORD pid, const char* title, DWORD ms) {
     return found;
 }
 
+HWND FindMainDialog(DWORD pid) {
+    HWND found = FindOf(pid, "TavCam", IsMainDialog);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
 bool Camera::Start(DWORD ms) {
     if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return false;
     harness::WaitFor(
@@ -151,9 +160,7 @@ int Camera::ProgressMaximum() const {
     return static_cast<int>(SendMessageA(Item(kCountdown), PBM_GETRANGE, FALSE, 0));
 }
 
-void Camera::Click(int id) const {
-    PostMessageA(wnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
-}
+void Camera::Click(int id) const { PressButton(wnd_, id); }
 
 void Camera::Choose(int list, int index) const {
     SendMessageA(Item(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);

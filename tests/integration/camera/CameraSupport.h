@@ -48,6 +48,11 @@ bool WriteCameraSettings(const std::string& folder, const std::string& text);
 HWND FindDialogOf(DWORD pid, const char* title);
 HWND WaitForDialogOf(DWORD pid, const char* title, DWORD ms);
 
+// TavCam's visible main dialog, or nullptr.
+HWND FindMainDialog(DWORD pid);
+// A click on button `id` of a dialog, posted as the button posts it.
+void PressButton(HWND dialog, int id);
+
 // One running TavCam.exe.
 class Camera {
 public:

@@ -39,51 +39,45 @@ TEST(TavCamStart, RefusesWithoutAPanelWindow) {
     EXPECT_TRUE(CameraLog(dir.path()).empty()) << "the camera was not even looked at";
 }
 
+// No camera: the platform's own capture library (Wine has no camera), or a
+// driver that refuses to connect. Told once, and the dialog never shows.
 TEST(TavCamStart, WithoutACameraSaysSoAndEndsWithCode1) {
-    harness::WorkDir dir;
-    ASSERT_TRUE(AddCamera(dir.path(), false));  // the platform's own capture library
-    harness::PanelStandIn panel;
-    ASSERT_TRUE(panel.Start(dir));
-    Camera camera(dir.path());
-    ASSERT_TRUE(camera.process().Start(dir.file("TavCam.exe"), dir.path()));
-    HWND box = WaitForDialogOf(camera.process().pid(), "TavCam", 10000);
-    ASSERT_NE(box, nullptr);
-    EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
-    EXPECT_NE(FindChild(box, [](HWND c) { return TextOf(c) == "Camera is not connected!"; }), nullptr);
-    harness::Screenshot(box, "TavCam_not_connected");
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    EXPECT_EQ(camera.WaitExit(), 1u);
-}
-
-TEST(TavCamStart, DriverThatRefusesToConnectIsNoCamera) {
-    harness::WorkDir dir;
-    ASSERT_TRUE(AddCamera(dir.path()));
-    ASSERT_TRUE(WriteCameraSettings(dir.path(), "connect 0\n"));
-    harness::PanelStandIn panel;
-    ASSERT_TRUE(panel.Start(dir));
-    Camera camera(dir.path());
-    ASSERT_TRUE(camera.process().Start(dir.file("TavCam.exe"), dir.path()));
-    HWND box = WaitForDialogOf(camera.process().pid(), "TavCam", 10000);
-    ASSERT_NE(box, nullptr);
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    EXPECT_EQ(camera.WaitExit(), 1u);
-    EXPECT_EQ(CameraLog(dir.path()), (Lines{"create", "connect 0"}));
+    const struct {
+        const char* what;
+        bool standIn;
+        const char* settings;
+        Lines requests;
+    } cases[] = {
+        {"no camera library of ours", false, "", {}},
+        {"a driver that does not connect", true, "connect 0\n", {"create", "connect 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::WorkDir dir;
+        ASSERT_TRUE(AddCamera(dir.path(), c.standIn));
+        ASSERT_TRUE(WriteCameraSettings(dir.path(), c.settings));
+        harness::PanelStandIn panel;
+        ASSERT_TRUE(panel.Start(dir));
+        Camera camera(dir.path());
+        ASSERT_TRUE(camera.process().Start(dir.file("TavCam.exe"), dir.path()));
+        HWND box = WaitForDialogOf(camera.process().pid(), "TavCam", 10000);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(FindChild(box, [](HWND w) { return TextOf(w) == "Camera is not connected!"; }), nullptr);
+        EXPECT_FALSE(FindMainDialog(camera.process().pid())) << "the dialog never shows";
+        if (c.standIn) harness::Screenshot(box, "TavCam_not_connected");
+        PressButton(box, IDOK);
+        EXPECT_EQ(camera.WaitExit(), 1u);
+        EXPECT_EQ(CameraLog(dir.path()), c.requests);
+    }
 }
 
 TEST(TavCamStart, VersionResourceIs1080) {
     harness::WorkDir dir;
     ASSERT_TRUE(AddCamera(dir.path()));
-    const std::string exe = dir.file("TavCam.exe");
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::string data(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, &data[0]));
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length));
-    EXPECT_EQ(info->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwFileVersionLS, 0x00080000u);
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("TavCam.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00080000u);
 }
 
 // A running TavCam beside the stand-in panel.
@@ -264,7 +258,7 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
     EXPECT_EQ(proposed.substr(0, 2), "20");
     const std::string target = dir.file("pictures\\snapshot");
     SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-    PostMessageA(saveAs, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(saveAs, IDOK)));
+    PressButton(saveAs, IDOK);
     // The create prompt: a further box of the same process with a Yes button.
     HWND prompt = nullptr;
     harness::WaitFor(
@@ -276,7 +270,7 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
         },
         10000);
     if (prompt)
-        PostMessageA(prompt, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(prompt, IDYES)));
+        PressButton(prompt, IDYES);
     ASSERT_TRUE(camera.WaitForLog("save ", 10000));
     const std::string saved = dir.file("pictures\\snapshot.bmp");
     EXPECT_EQ(camera.Log().back(), "preview 1") << "back to the live picture";
@@ -303,8 +297,7 @@ TEST_F(TavCam, CancelledSaveKeepsTheStill) {
     camera.Click(kSave);
     HWND saveAs = WaitForDialogOf(camera.process().pid(), "Save As", 10000);
     ASSERT_NE(saveAs, nullptr);
-    PostMessageA(saveAs, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(saveAs, IDCANCEL)));
+    PressButton(saveAs, IDCANCEL);
     ASSERT_TRUE(harness::WaitForNoWindow("Save As", 5000));
     harness::PumpMessages(300);
     EXPECT_EQ(camera.CountLog("save"), 0);
@@ -461,7 +454,7 @@ TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {
     for (int id : {kSource, kSizeList, kRateList, kPreview, kSnapshot, kSave, kStart, kStop, kCaptureAudio})
         EXPECT_FALSE(camera.Enabled(id)) << id;
     EXPECT_TRUE(camera.Enabled(kTimerButton));
-    PostMessageA(source, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(source, IDOK)));
+    PressButton(source, IDOK);
     ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot); }, 5000));
     EXPECT_TRUE(camera.Enabled(kSource));
     EXPECT_FALSE(camera.Enabled(kPreview));
@@ -474,7 +467,7 @@ TEST_F(TavCam, AboutBoxFromTheSystemMenu) {
     ASSERT_NE(about, nullptr);
     EXPECT_NE(FindChild(about, [](HWND c) { return TextOf(c) == "TavCam v1.08"; }), nullptr);
     harness::Screenshot(about, "TavCam_about");
-    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(about, IDOK)));
+    PressButton(about, IDOK);
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(about); }, 3000));
 }
 
