@@ -2,18 +2,18 @@
 // once.
 #include "camera/CaptureWindow.h"
 #include "camera/TavCamDlg.h"
-#include "common/SuiteWindows.h"
+#include "common/CompanionRule.h"
 #include "framework/Application.h"
 
 class CTavCamApp : public fx::Application {
 protected:
     int InitInstance() override {
-        if (!fx::CompanionMayStart(suite::kTitleCamera)) return 1;
-        CaptureWindow capture;
-        CTavCamDlg dialog(capture);
-        const INT_PTR result = dialog.DoModal();
-        return dialog.EndedByQuit() ? static_cast<int>(result) : 0;
+        return RunMainDialog<CTavCamDlg>(suite::CompanionStartRules(suite::kTitleCamera), capture_);
     }
+
+private:
+    // One per process, outliving the dialog.
+    CaptureWindow capture_;
 };
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

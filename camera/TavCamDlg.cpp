@@ -34,10 +34,8 @@ CTavCamDlg::CTavCamDlg(CaptureWindow& capture)
         session_.OnPanelReply(static_cast<std::uint32_t>(l));
         return fx::Handled::With(0);
     });
-    OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) {
-        session_.OnTimer(static_cast<unsigned>(id));
-        return fx::Handled::Default();
-    });
+    for (const unsigned id : {camera::kSelfTimerId, camera::kFlashTimerId})
+        OnTimer(id, [this, id] { session_.OnTimer(id); });
     // Shutdown runs once, whichever of these reaches it first.
     OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
         session_.Shutdown();
@@ -166,10 +164,10 @@ void CTavCamDlg::SetProgressPosition(int position) {
 }
 
 int CTavCamDlg::StartDialogTimer(unsigned id, unsigned periodMs) {
-    return static_cast<int>(SetTimer(hwnd(), id, periodMs, nullptr));
+    return StartTimer(id, periodMs) ? static_cast<int>(id) : 0;
 }
 
-void CTavCamDlg::StopDialogTimer(int id) { ::KillTimer(hwnd(), static_cast<UINT_PTR>(id)); }
+void CTavCamDlg::StopDialogTimer(int id) { StopTimer(static_cast<UINT_PTR>(id)); }
 
 void CTavCamDlg::HideFrame() {
     if (frame_.hwnd() && IsWindowVisible(frame_.hwnd())) ShowWindow(frame_.hwnd(), SW_HIDE);
