@@ -273,6 +273,8 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
         PressButton(prompt, IDYES);
     ASSERT_TRUE(camera.WaitForLog("save ", 10000));
     const std::string saved = dir.file("pictures\\snapshot.bmp");
+    // The preview comes back right after the save, in the same click.
+    harness::WaitFor([&] { return camera.Log().back() == "preview 1"; }, 5000);
     EXPECT_EQ(camera.Log().back(), "preview 1") << "back to the live picture";
     EXPECT_NE(std::find(camera.Log().begin(), camera.Log().end(), "save " + std::to_string(grabbed) + " " + saved),
               camera.Log().end());
