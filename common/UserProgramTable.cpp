@@ -93,4 +93,23 @@ bool LoadUserProgramFile(const char* path, UserProgramTable& table) {
     return true;
 }
 
+std::string StorableUserProgramField(std::string_view text) {
+    const size_t end = text.find_first_of(std::string_view("\n\0", 2));
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.size() > kUserProgramFieldMax) return {};
+    return std::string(text);
+}
+
+std::string FormatUserPrograms(const UserProgramTable& table) {
+    std::string text;
+    for (const UserProgramSlot& slot : table.slots) {
+        for (const std::string* field : {&slot.filename, &slot.process, &slot.title}) {
+            text += StorableUserProgramField(*field);
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace suite

@@ -1,7 +1,7 @@
 // "TavFn.dat": the five user programs bound to Fn+Z, Fn+X, Fn+C, Fn+V and
 // Fn+B. Plain text, three lines per slot (Filename, Process, Title), five
 // slots in order, each line ended by CR LF. TavFn writes it; the panel only
-// reads it.
+// reads it. Both use the rules below.
 #pragma once
 #include <array>
 #include <cstdio>
@@ -66,5 +66,18 @@ UserProgramTable ReadUserPrograms(std::FILE* file);
 // Reads the file at `path`; false when it cannot be opened, and the table
 // then holds five empty slots. Never creates the file.
 bool LoadUserProgramFile(const char* path, UserProgramTable& table);
+
+// Writing rules: exactly fifteen lines, each field followed by CR LF, so a
+// written file always reads back as the table that was written. A field is
+// written in its storable form:
+// - text up to its first LF or zero byte (one line per field), without the
+//   CRs at its end (they would read back as part of the line end);
+// - a text longer than kUserProgramFieldMax characters is stored empty, as
+//   the reader would give it back.
+std::string StorableUserProgramField(std::string_view text);
+
+// The whole file for `table`. Fifteen empty fields give the default file,
+// fifteen CR LF pairs.
+std::string FormatUserPrograms(const UserProgramTable& table);
 
 }  // namespace suite
