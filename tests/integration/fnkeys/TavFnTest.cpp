@@ -271,8 +271,10 @@ TEST_F(TavFnTest, CancelAndTestChangeNeitherTheSlotNorTheFile) {
 TEST_F(TavFnTest, FileThatCannotBeWrittenKeepsTheSlotInMemory) {
     const std::string before = Lines({"C:\\z.exe", "z.exe", "z"});
     WriteFile(before);
-    const std::string path = dir.file("TavFn.dat");
-    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Held open by the test for reading only: others may read it, not write.
+    const HANDLE held = CreateFileA(dir.file("TavFn.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Start();
     HWND setting = OpenSetting(wnd, fn.pid(), 0);
     ASSERT_NE(setting, nullptr);
@@ -286,7 +288,8 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenKeepsTheSlotInMemory) {
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(ItemText(setting, kFilenameEdit), "C:\\new.exe");
     ASSERT_TRUE(CloseSetting(setting, IDCANCEL));
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
+    EXPECT_EQ(File(), before);
 }
 
 // Fields longer than a line of the file can hold are not taken: the edits
