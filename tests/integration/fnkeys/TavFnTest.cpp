@@ -266,6 +266,61 @@ TEST_F(TavFnTest, CancelAndTestChangeNeitherTheSlotNorTheFile) {
     EXPECT_EQ(Label(0), "z.exe");
 }
 
+// The file dialog as the user works it: a name typed into its file name box
+// and its Open button; a multiple selection gives the first file. Whatever
+// folder the dialog went to, "TavFn.dat" stays in the program's folder.
+TEST_F(TavFnTest, OpenFillsTheFieldsFromTheChosenFileAndKeepsTheWorkingFolder) {
+    const std::string sub = dir.file("My Tools");
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    for (const char* name : {"tool.v2.exe", "README", "a.exe", "b.exe"})
+        ASSERT_TRUE(panel_test::WriteText(sub + "\\" + name, "x"));
+    Start();
+    HWND setting = OpenSetting(wnd, fn.pid(), 1);
+    ASSERT_NE(setting, nullptr);
+    const struct {
+        const char* typed;  // into the file name box; nullptr: Cancel
+        std::string filename, process, title;
+    } choices[] = {
+        {"tool.v2.exe", sub + "\\tool.v2.exe", "tool.v2.exe", "tool.v2"},
+        {"README", sub + "\\README", "README", "README"},
+        {"\"b.exe\" \"a.exe\"", sub + "\\b.exe", "b.exe", "b"},
+        {nullptr, sub + "\\b.exe", "b.exe", "b"},
+    };
+    bool first = true;
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.typed ? c.typed : "Cancel");
+        Click(setting, kOpenButton);
+        HWND open = panel_test::WaitForMessageBox(fn.pid(), "Open", 5000);
+        ASSERT_NE(open, nullptr);
+        HWND name = GetDlgItem(open, 0x47C);  // the file name box
+        if (!name) name = GetDlgItem(open, 0x480);
+        ASSERT_NE(name, nullptr);
+        if (first) {
+            // Into the sub-folder first, as a user would.
+            SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(sub.c_str()));
+            PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            harness::PumpMessages(700);
+            ASSERT_TRUE(IsWindow(open)) << "a folder is opened, not chosen";
+            first = false;
+        }
+        if (c.typed) {
+            SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+            PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else {
+            PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        ASSERT_TRUE(harness::WaitFor([&] { return !IsWindow(open); }, 5000));
+        EXPECT_TRUE(harness::WaitFor([&] { return ItemText(setting, kFilenameEdit) == c.filename; }, 3000))
+            << ItemText(setting, kFilenameEdit);
+        EXPECT_EQ(ItemText(setting, kProcessEdit), c.process);
+        EXPECT_EQ(ItemText(setting, kTitleEdit), c.title);
+    }
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    ASSERT_TRUE(panel.WaitForNotices(1));
+    EXPECT_EQ(File(), Lines({"", "", "", sub + "\\b.exe", "b.exe", "b"}));
+    EXPECT_EQ(FileText(sub + "\\TavFn.dat"), "") << "not written where the dialog went";
+}
+
 // A file that cannot be written: nothing is shown, the label keeps the new
 // program, and the panel is still told (and reads the unchanged file).
 TEST_F(TavFnTest, FileThatCannotBeWrittenKeepsTheSlotInMemory) {
