@@ -71,15 +71,19 @@ UserProgramTable ParseUserPrograms(std::string_view text) {
     return reader.Finish();
 }
 
-UserProgramTable ReadUserPrograms(std::FILE* file) {
+UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read) {
     UserProgramReader reader;
     char buffer[4096];
     while (!reader.Full()) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        const size_t got = read(buffer, sizeof buffer);
         if (got == 0) break;
         reader.Feed(std::string_view(buffer, got));
     }
     return reader.Finish();
+}
+
+UserProgramTable ReadUserPrograms(std::FILE* file) {
+    return ReadUserPrograms([file](char* data, size_t size) { return std::fread(data, 1, size, file); });
 }
 
 bool LoadUserProgramFile(const char* path, UserProgramTable& table) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,10 @@ private:
 };
 
 UserProgramTable ParseUserPrograms(std::string_view text);
+
+// Reads from `read` (bytes into a buffer of the given size; 0 at the end)
+// until the end or the fifteenth line.
+UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read);
 
 // Reads an open file from its current position to its end (or the fifteenth
 // line).

@@ -12,7 +12,7 @@ int SlotLabelId(int slot) { return IDC_LABEL_Z + 2 * slot; }
 
 }  // namespace
 
-CTavFnDlg::CTavFnDlg() : fx::Dialog(IDD) {
+CTavFnDlg::CTavFnDlg(suite::FileSystem& files) : fx::Dialog(IDD), store_(files) {
     for (int slot = 0; slot < suite::kUserProgramSlots; ++slot)
         OnCommand(SlotButtonId(slot), [this, slot] { OnSlotButton(slot); }, BN_CLICKED);
 }

@@ -9,7 +9,7 @@
 class CTavFnDlg : public fx::Dialog {
 public:
     enum { IDD = 102 };
-    CTavFnDlg();
+    explicit CTavFnDlg(suite::FileSystem& files);
 
 private:
     static constexpr UINT kPanelAnswerTimeoutMs = 5000;

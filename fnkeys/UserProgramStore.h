@@ -3,13 +3,15 @@
 // confirmed slot. The line rules are the shared ones of
 // common/UserProgramTable.h.
 #pragma once
+#include "common/RecordFile.h"
 #include "common/UserProgramTable.h"
 
 namespace fnkeys {
 
 class UserProgramStore {
 public:
-    explicit UserProgramStore(const char* path = suite::kUserProgramFileName) : path_(path) {}
+    explicit UserProgramStore(suite::FileSystem& files, const char* name = suite::kUserProgramFileName)
+        : files_(files), name_(name) {}
 
     // Fills `table` from the file. When the file cannot be opened for
     // reading, writes the default file (passed over silently when that fails
@@ -21,7 +23,8 @@ public:
     bool Save(const suite::UserProgramTable& table) const;
 
 private:
-    const char* path_;
+    suite::FileSystem& files_;
+    const char* name_;
 };
 
 }  // namespace fnkeys

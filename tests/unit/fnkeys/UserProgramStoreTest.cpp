@@ -1,15 +1,15 @@
 // TavFn's "TavFn.dat": what loading finds and creates, and what the next
 // save writes back, for files of every shape; edits across runs; files that
-// cannot be written.
+// cannot be opened or written.
 #include "fnkeys/UserProgramStore.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
@@ -38,33 +38,15 @@ const std::string kDefaultFile = Crlf(Fifteen({}));
 
 class UserProgramStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavfn-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        path = dir + "/TavFn.dat";
-    }
-    void TearDown() override {
-        std::remove(path.c_str());
-        std::remove(dir.c_str());
-    }
-    void Write(const std::string& bytes) const {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    void Write(const std::string& bytes) { files.files[kName].assign(bytes.begin(), bytes.end()); }
     std::optional<std::string> Read() const {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return std::nullopt;
-        std::string bytes;
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
-        std::fclose(f);
-        return bytes;
+        const auto found = files.files.find(kName);
+        if (found == files.files.end()) return std::nullopt;
+        return std::string(found->second.begin(), found->second.end());
     }
-    std::string dir, path;
+    static constexpr const char* kName = "TavFn.dat";
+    tavtest::MemoryFileSystem files;
+    const fnkeys::UserProgramStore store{files};
 };
 
 TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
@@ -105,9 +87,8 @@ TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::remove(path.c_str());
+        files.files.clear();
         if (c.before) Write(*c.before);
-        const fnkeys::UserProgramStore store(path.c_str());
         UserProgramTable table;
         table.slots[2].filename = "stale";
         store.Load(table);
@@ -123,14 +104,12 @@ TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
 // and empty fields stay single empty lines after any number of saves.
 TEST_F(UserProgramStoreTest, EditsInLaterRunsKeepTheOtherSlots) {
     {
-        const fnkeys::UserProgramStore store(path.c_str());
         UserProgramTable table;
         store.Load(table);
         table.slots[4] = {"C:\\b\\b.exe", "b.exe", "b"};
         ASSERT_TRUE(store.Save(table));
     }
     for (int run = 0; run < 3; ++run) {
-        const fnkeys::UserProgramStore store(path.c_str());
         UserProgramTable table;
         store.Load(table);
         table.slots[0] = {"C:\\z\\z.exe", "z.exe", "z"};
@@ -141,7 +120,6 @@ TEST_F(UserProgramStoreTest, EditsInLaterRunsKeepTheOtherSlots) {
 }
 
 TEST_F(UserProgramStoreTest, FieldsOutsideTheLineRuleAreStoredAsTheyReadBack) {
-    const fnkeys::UserProgramStore store(path.c_str());
     UserProgramTable table;
     table.slots[0] = {"C:\\a.exe\r\nC:\\evil.exe", "a.exe\r", std::string(1024, 't')};
     table.slots[1] = {std::string("x\0y", 3), "in\rner", "two\nlines"};
@@ -152,16 +130,22 @@ TEST_F(UserProgramStoreTest, FieldsOutsideTheLineRuleAreStoredAsTheyReadBack) {
     EXPECT_EQ(FieldsOf(again), Fifteen({"C:\\a.exe", "a.exe", "", "x", "in\rner", "two"}));
 }
 
-TEST_F(UserProgramStoreTest, AFolderThatCannotHoldTheFileChangesNothingAndShowsNothing) {
-    const std::string missing = dir + "/no-such-folder/TavFn.dat";
-    const fnkeys::UserProgramStore store(missing.c_str());
+TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsPassedOverSilently) {
+    files.failingModes = {"rb", "wb"};
     UserProgramTable table;
     table.slots[1].filename = "stale";
     store.Load(table);
     EXPECT_EQ(FieldsOf(table), Fifteen({}));
+    EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "wb"})) << "the default file was tried";
     table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
     EXPECT_FALSE(store.Save(table));
     EXPECT_EQ(table.slots[0].process, "z.exe") << "memory keeps the user's input";
+    EXPECT_EQ(Read(), std::nullopt);
+
+    files.failingModes.clear();
+    files.writesFail = true;
+    EXPECT_FALSE(store.Save(table)) << "a write that does not reach the file";
+    EXPECT_TRUE(files.unexpectedModes.empty());
 }
 
 }  // namespace
