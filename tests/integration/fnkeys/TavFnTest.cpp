@@ -87,17 +87,7 @@ TEST(TavFnStart, RefusesWithoutAPanelWindowAndWhenATavFnWindowExists) {
 }
 
 TEST(TavFnStart, VersionResourceIs1050) {
-    const std::string exe = harness::BinDir() + "\\TavFn.exe";
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::string data(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, &data[0]));
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length));
-    EXPECT_EQ(info->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwFileVersionLS, 0x00050000u);
+    EXPECT_EQ(harness::FileVersion(harness::BinDir() + "\\TavFn.exe"), "1.0.5.0");
 }
 
 // TavFn running beside the test's panel window, started on the file the

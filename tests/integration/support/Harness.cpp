@@ -213,6 +213,24 @@ COLORREF ScreenPixel(int x, int y) {
     return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
 }
 
+std::string FileVersion(const std::string& exePath) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(exePath.c_str(), &ignored);
+    if (size == 0) return {};
+    std::string data(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoA(exePath.c_str(), 0, size, &data[0]) ||
+        !VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),
+                  static_cast<unsigned long>(LOWORD(info->dwFileVersionMS)),
+                  static_cast<unsigned long>(HIWORD(info->dwFileVersionLS)),
+                  static_cast<unsigned long>(LOWORD(info->dwFileVersionLS)));
+    return text;
+}
+
 RecordingWindow::RecordingWindow(const char* title) {
     static bool registered = false;
     if (!registered) {

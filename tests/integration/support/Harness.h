@@ -79,6 +79,10 @@ std::string Screenshot(HWND wnd, const std::string& name);
 // A pixel of the screen, 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 
+// The file version of a program's version resource as "1.0.5.0", or ""
+// when it has none.
+std::string FileVersion(const std::string& exePath);
+
 // A hidden top-level window with the given title whose messages a test can
 // inspect. Runs on the creating thread: pump with PumpMessages.
 class RecordingWindow {
