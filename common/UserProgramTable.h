@@ -72,9 +72,9 @@ UserProgramTable ReadUserPrograms(std::FILE* file);
 // then holds five empty slots. Never creates the file.
 bool LoadUserProgramFile(const char* path, UserProgramTable& table);
 
-// Writing rules: exactly fifteen lines, each field followed by CR LF, so a
-// written file always reads back as the table that was written. A field is
-// written in its storable form:
+// Writing rules: exactly fifteen lines, each field followed by CR LF. A
+// field is written in its storable form, which the reading rules give back
+// unchanged:
 // - text up to its first LF or zero byte (one line per field), without the
 //   CRs at its end (they would read back as part of the line end);
 // - a text longer than kUserProgramFieldMax characters is stored empty, as
