@@ -520,7 +520,10 @@ TEST_F(CalibrationResources, IconAboutStringAndVersion) {
     EXPECT_GT(LoadStringA(module, 101, text, sizeof text), 0);
     EXPECT_STREQ(text, "&About RudTscCb...");
 
-    EXPECT_EQ(harness::FileVersion(dir.file("RudTscCb.exe")), "1.0.2.0");
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("RudTscCb.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00020000u);
 }
 
 TEST_F(CalibrationResources, DialogTemplateIsABorderlessSystemModalPopup) {

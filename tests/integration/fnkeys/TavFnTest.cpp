@@ -87,7 +87,10 @@ TEST(TavFnStart, RefusesWithoutAPanelWindowAndWhenATavFnWindowExists) {
 }
 
 TEST(TavFnStart, VersionResourceIs1050) {
-    EXPECT_EQ(harness::FileVersion(harness::BinDir() + "\\TavFn.exe"), "1.0.5.0");
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(harness::BinDir() + "\\TavFn.exe", high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00050000u);
 }
 
 // TavFn running beside the test's panel window, started on the file the

@@ -206,29 +206,25 @@ std::string Screenshot(HWND wnd, const std::string& name) {
     return WritePng(path, w, h, rgb) ? path : std::string();
 }
 
+bool FileVersion(const std::string& path, DWORD& high, DWORD& low) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return false;
+    std::string data(size, '\0');
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, &data[0])) return false;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length) || !info) return false;
+    high = info->dwFileVersionMS;
+    low = info->dwFileVersionLS;
+    return true;
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, x, y);
     ReleaseDC(nullptr, screen);
     return RGB(GetBValue(c), GetGValue(c), GetRValue(c));
-}
-
-std::string FileVersion(const std::string& exePath) {
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exePath.c_str(), &ignored);
-    if (size == 0) return {};
-    std::string data(size, '\0');
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!GetFileVersionInfoA(exePath.c_str(), 0, size, &data[0]) ||
-        !VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length) || !info)
-        return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(info->dwFileVersionMS)),
-                  static_cast<unsigned long>(LOWORD(info->dwFileVersionMS)),
-                  static_cast<unsigned long>(HIWORD(info->dwFileVersionLS)),
-                  static_cast<unsigned long>(LOWORD(info->dwFileVersionLS)));
-    return text;
 }
 
 RecordingWindow::RecordingWindow(const char* title) {
