@@ -191,8 +191,12 @@ bool CHidLink::Open(void* notifyWindow) {
     if (device_) return false;
 
     // Everything is built in the new record and kept only on success: a
-    // failed attempt closes what it created.
+    // failed attempt closes what it created. The events are made only once
+    // the controller is found, so the attempts repeated while it is absent
+    // create none.
     auto device = std::make_unique<Device>();
+    device->handle = FindControllerInterface();
+    if (!device->handle) return false;
     device->stopEvent = NewManualResetEvent();
     device->readEvent = NewManualResetEvent();
     if (!device->stopEvent || !device->readEvent) return false;
@@ -200,8 +204,6 @@ bool CHidLink::Open(void* notifyWindow) {
         slot.event = NewManualResetEvent();
         if (!slot.event) return false;
     }
-    device->handle = FindControllerInterface();
-    if (!device->handle) return false;
 
     std::array<uint8_t, kProductBytes> raw{};
     HidD_GetProductString(device->handle.get(), raw.data(), kProductBytes);

@@ -5,9 +5,10 @@
 // sends one 9-byte output report (report id 0, up to 8 payload bytes).
 //
 // Lifetime of what Open creates:
-//  - Open builds the device handle and the events in locals and keeps them
-//    only on success, so a failed attempt (repeated every 500 ms while the
-//    controller is absent) leaves nothing open.
+//  - Open builds the device handle and the events in a new record and keeps
+//    them only on success, so a failed attempt (repeated every 500 ms while
+//    the controller is absent) leaves nothing open; the events are made only
+//    once the controller is found.
 //  - The read thread waits on its read and on the stop event together. Close
 //    sets the stop event; the thread cancels its own read and ends. Close
 //    then cancels the writes still pending (issued by its own thread) and
