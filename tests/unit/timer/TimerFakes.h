@@ -1,0 +1,122 @@
+// Test doubles of the timer's seams: a clock the test sets and moves, and
+// files in memory with switches that make an open or a write fail.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "timer/Clock.h"
+#include "timer/TimerFile.h"
+
+namespace timer_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// Starts at Thu Dec 17 22:00:00 2026 in a time zone at UTC.
+class FakeClock : public timer::Clock {
+public:
+    static constexpr timer::WallSeconds kStart = 1797544800;
+    timer::WallSeconds now = kStart;
+
+    timer::WallSeconds Now() override { return now; }
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian).
+    timer::LocalTime Local(timer::WallSeconds t) override {
+        int64_t days = t / 86400;
+        int64_t rest = t % 86400;
+        if (rest < 0) {
+            rest += 86400;
+            --days;
+        }
+        timer::LocalTime l;
+        l.weekday = static_cast<int>(((days % 7) + 11) % 7);
+        l.hour = static_cast<int>(rest / 3600);
+        l.minute = static_cast<int>(rest % 3600 / 60);
+        l.second = static_cast<int>(rest % 60);
+        const int64_t z = days + 719468;
+        const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+        const int64_t doe = z - era * 146097;
+        const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const int64_t mp = (5 * doy + 2) / 153;
+        l.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+        const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+        l.month = static_cast<int>(month - 1);
+        l.year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+        return l;
+    }
+};
+
+class MemoryFiles : public timer::FileSystem {
+public:
+    std::map<std::string, Bytes> files;
+    std::set<std::string> failingModes;  // opens with these modes fail
+    bool writesFail = false;             // a failing write stores nothing
+    std::vector<std::string> opened;     // modes, in order
+
+    std::unique_ptr<panel::RecordFile> Open(const char* name, const char* mode) override {
+        opened.push_back(mode);
+        const std::string m = mode;
+        if (failingModes.count(m)) return nullptr;
+        const bool exists = files.count(name) != 0;
+        if (m == "wb") {
+            files[name].clear();
+        } else if (m != "rb" && m != "r+b") {
+            ADD_FAILURE() << "unexpected mode " << m;
+            return nullptr;
+        } else if (!exists) {
+            return nullptr;
+        }
+        return std::make_unique<File>(*this, files[name]);
+    }
+
+private:
+    class File : public panel::RecordFile {
+    public:
+        File(MemoryFiles& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
+        size_t Read(uint8_t* data, size_t size) override {
+            size_t n = 0;
+            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
+            return n;
+        }
+        bool Write(const uint8_t* data, size_t size) override {
+            if (owner_.writesFail) return false;
+            for (size_t i = 0; i < size; ++i, ++pos_) {
+                if (pos_ < bytes_.size())
+                    bytes_[pos_] = data[i];
+                else
+                    bytes_.push_back(data[i]);
+            }
+            return true;
+        }
+
+    private:
+        MemoryFiles& owner_;
+        Bytes& bytes_;
+        size_t pos_ = 0;
+    };
+};
+
+inline uint32_t WordAt(const Bytes& b, size_t offset) {
+    return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
+           static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
+}
+
+inline void PutWord(Bytes& b, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A timer file: the default record with some words replaced.
+inline Bytes TimerFileWith(std::initializer_list<std::pair<size_t, uint32_t>> words) {
+    const timer::TimerRecord record = timer::MakeDefaultTimerRecord();
+    Bytes b(record.begin(), record.end());
+    for (const auto& w : words) PutWord(b, w.first, w.second);
+    return b;
+}
+
+}  // namespace timer_test
