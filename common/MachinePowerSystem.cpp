@@ -41,7 +41,7 @@ public:
         MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONSTOP);
     }
 
-    int ExitWindows(uint32_t flags, uint32_t reason) override {
+    int EndSession(uint32_t flags, uint32_t reason) override {
         return ExitWindowsEx(flags, reason);
     }
 

@@ -22,7 +22,7 @@ bool CPowerActions::SetShutdownPrivilege(bool on) {
 
 bool CPowerActions::ShutDown(bool force) {
     exitFlags_ = force ? (kExitShutdown | kExitForce) : kExitShutdown;
-    return system_.ExitWindows(exitFlags_, 0) == 1;
+    return system_.EndSession(exitFlags_, 0) == 1;
 }
 
 bool CPowerActions::Hibernate(bool force) { return system_.SetSystemPowerState(false, force); }

@@ -19,7 +19,7 @@ public:
     // The privilege error box: no owner, caption "Error", stop icon.
     virtual void ShowError(const std::string& text) = 0;
     // ExitWindowsEx(flags, reason): the platform's answer as it is.
-    virtual int ExitWindows(uint32_t flags, uint32_t reason) = 0;
+    virtual int EndSession(uint32_t flags, uint32_t reason) = 0;
     // SetSystemPowerState(suspend, force): true when the call succeeded.
     virtual bool SetSystemPowerState(bool suspend, bool force) = 0;
 };

@@ -6,7 +6,7 @@ AlarmCountdown::AlarmCountdown(Clock& clock, int action)
     : clock_(clock), ringing_(action == kActionRing), counter_(ringing_ ? 0 : kBarMax) {
     if (ringing_) {
         ringingStart_ = clock_.Now();
-        ringingText_ = FormatDuration(0);
+        ringingText_ = ZeroDuration();
     }
 }
 

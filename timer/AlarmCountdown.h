@@ -17,7 +17,7 @@ public:
     bool ringing() const { return ringing_; }
     // The bar's position: the seconds left of a countdown, 0 while ringing.
     int barPosition() const { return counter_; }
-    // The ringing time, "%2d:%02d:%02d" ("0:00:00" at the start).
+    // The ringing time: "0:00:00" at the start, then "%2d:%02d:%02d".
     const Text& ringingText() const { return ringingText_; }
 
     struct Step {

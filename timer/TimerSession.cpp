@@ -86,7 +86,7 @@ Text TimerSession::ResetStopwatch() {
     stopwatchStart_ = clock_.Now();
     values_.stopwatchSeconds = 0;
     SaveState();
-    return FormatDuration(0);
+    return ZeroDuration();
 }
 
 void TimerSession::ToggleAlarm() {

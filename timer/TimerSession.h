@@ -48,7 +48,8 @@ public:
 
     TickResult Tick();
 
-    // Stopwatch "Reset": saves; returns the new stopwatch text.
+    // Stopwatch "Reset": saves; returns the new stopwatch text, "0:00:00"
+    // (the ticks show it with a leading space).
     Text ResetStopwatch();
     // "Alarm Timer": arms or disarms and saves; the remaining time stays.
     void ToggleAlarm();

@@ -22,6 +22,12 @@ Text FormatDuration(int32_t seconds) {
     return t;
 }
 
+Text ZeroDuration() {
+    Text t;
+    std::snprintf(t.chars.data(), t.chars.size(), "0:00:00");
+    return t;
+}
+
 Text FormatClock(const LocalTime& l) {
     Text t;
     std::snprintf(t.chars.data(), t.chars.size(), "%s %s %02d %02d:%02d:%02d %04d",

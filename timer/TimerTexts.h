@@ -16,6 +16,9 @@ struct Text {
 
 // "%2d:%02d:%02d": hours (not limited to 24), minutes, seconds.
 Text FormatDuration(int32_t seconds);
+// "0:00:00": a reading just started, before the first tick shows it as
+// " 0:00:00".
+Text ZeroDuration();
 // "WWW MMM DD hh:mm:ss YYYY": English weekday and month, day with a leading
 // zero, 24-hour time, four-digit year; no line end.
 Text FormatClock(const LocalTime& t);

@@ -23,7 +23,7 @@ public:
         return failWith == 0;
     }
     void ShowError(const std::string& text) override { boxes.push_back(text); }
-    int ExitWindows(uint32_t flags, uint32_t reason) override {
+    int EndSession(uint32_t flags, uint32_t reason) override {
         calls.push_back("exit " + std::to_string(flags) + " " + std::to_string(reason));
         return exitAnswer;
     }

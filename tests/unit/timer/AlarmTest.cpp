@@ -39,7 +39,7 @@ TEST(AlarmCountdown, RingingModeCountsUpUntilAButton) {
     AlarmCountdown alarm(clock, timer::kActionRing);
     EXPECT_TRUE(alarm.ringing());
     EXPECT_EQ(alarm.barPosition(), 0) << "empty bar";
-    EXPECT_STREQ(alarm.ringingText().c_str(), " 0:00:00");
+    EXPECT_STREQ(alarm.ringingText().c_str(), "0:00:00");
     const struct {
         int advance;
         bool changed;
@@ -62,7 +62,7 @@ public:
     std::vector<std::string> calls;
     bool SwitchShutdownPrivilege(bool, uint32_t&) override { return true; }
     void ShowError(const std::string&) override {}
-    int ExitWindows(uint32_t flags, uint32_t) override {
+    int EndSession(uint32_t flags, uint32_t) override {
         calls.push_back("shut down " + std::to_string(flags));
         return 1;
     }

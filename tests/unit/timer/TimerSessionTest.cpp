@@ -70,7 +70,7 @@ TEST_F(TimerSessionTest, ClockAndStopwatchChangeOnlyInANewSecond) {
     EXPECT_FALSE(TickAfter(0).clockRefreshed);
     // Hours are not limited to a day; single-digit days get their zero.
     clock.now = timer_test::FakeClock::kStart - 17 * 86400 + 3 * 3600;
-    session->ResetStopwatch();
+    EXPECT_STREQ(session->ResetStopwatch().c_str(), "0:00:00");
     clock.now += 100 * 3600 + 61;
     const TickResult later = session->Tick();
     EXPECT_STREQ(later.stopwatchText.c_str(), "100:01:01");
