@@ -53,10 +53,11 @@ bool WriteAlarmBanner(const std::string& path) {
     c.frameRect(0, 0, c.width() - 1, c.height() - 1, kInk);
     DrawStopwatch(c, 4, 3, 31, kGreenCase);
     const char* word = "Alarm";
-    const int scale = 3;
-    const int left = 40 + (c.width() - 40 - Canvas::textWidth(word, scale)) / 2;
-    c.text(left + 1, 9, word, kInk, scale);
-    c.text(left, 8, word, kWhite, scale);
+    const int scale = 2;
+    const int left = 38 + (c.width() - 38 - Canvas::textWidth(word, scale)) / 2;
+    const int top = (c.height() - 7 * scale) / 2;
+    c.text(left + 1, top + 1, word, kInk, scale);
+    c.text(left, top, word, kWhite, scale);
     return WriteBmp24(path, c);
 }
 

@@ -267,13 +267,16 @@ TEST_F(TimerDialogTest, RingingModeCountsUpWithAnEmptyBar) {
 TEST_F(TimerDialogTest, ShortestPeriodMovesTheListsAndTheResetUsesIt) {
     Open(TimerFileWith({}));
     files.opened.clear();
+    Choose(kMinutesList, 6);
     Choose(kHoursList, 0);
     EXPECT_EQ(Selection(kHoursList), 0);
-    EXPECT_EQ(Selection(kMinutesList), 0) << "1 h 00 min: 3600 s";
+    EXPECT_EQ(Selection(kMinutesList), 6) << "0 h 30 min stays";
+    Click(wnd, kCountdownReset);
+    EXPECT_EQ(Text(wnd, kCountdown), " 0:30:00");
     Choose(kMinutesList, 0);
     EXPECT_EQ(Selection(kHoursList), 0);
     EXPECT_EQ(Selection(kMinutesList), 1) << "0 h 00 min becomes 5 minutes";
-    EXPECT_EQ(Text(wnd, kCountdown), " 1:00:00") << "the countdown itself is not changed";
+    EXPECT_EQ(Text(wnd, kCountdown), " 0:30:00") << "the countdown itself is not changed";
     Click(wnd, kCountdownReset);
     EXPECT_EQ(Text(wnd, kCountdown), " 0:05:00");
     EXPECT_TRUE(files.opened.empty()) << "neither is saved by itself";

@@ -91,14 +91,9 @@ bool WriteBytes(const std::string& path, const Bytes& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-// The text of the list's selected entry.
-std::string Selected(HWND list) {
-    const LRESULT index = SendMessageA(list, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR) return "<none>";
-    char text[64] = {};
-    SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
-}
+// The text of the list's selected entry (a drop-down list's window text,
+// which WM_GETTEXT carries across processes).
+std::string Selected(HWND list) { return TextOf(list); }
 
 // A visible top-level window of process `pid` with this title.
 HWND WaitForOwnWindow(DWORD pid, const char* title, DWORD ms) {
