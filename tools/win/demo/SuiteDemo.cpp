@@ -121,7 +121,7 @@ int RunScenario() {
     }
     panel_test::PanelFolder folder;
     // The real companions instead of the recording stand-ins.
-    for (const char* exe : {suite::kFileBattery, suite::kFileCalibration})
+    for (const char* exe : {suite::kFileBattery, suite::kFileCalibration, suite::kFileTimer})
         folder.dir().CopyFromBin(exe);
     panel_test::Panel panel(folder);
     Say("demo: starting TavWin (and TavMsg) against the simulated controller");
@@ -156,6 +156,14 @@ int RunScenario() {
         Shot(battery, "demo_battery");
         Send(controller, "@SK(52)", "Fn key again: battery meter closes");
         harness::WaitForNoWindow(suite::kTitleBattery, 5000);
+    }
+
+    Send(controller, "@SK(53)", "Fn key: timer");
+    if (HWND timer = harness::WaitForWindow(suite::kTitleTimer, 5000)) {
+        Sleep(1200);  // the clock and the stopwatch show their first second
+        Shot(timer, "demo_timer");
+        Send(controller, "@SK(53)", "Fn key again: the timer closes and keeps its state");
+        harness::WaitForNoWindow(suite::kTitleTimer, 5000);
     }
 
     Send(controller, "@TC(1)", "the controller asks for a touch-screen calibration");
