@@ -41,21 +41,6 @@ constexpr int kStandByButton = 1012;
 constexpr int kRingingTime = 1013;
 constexpr int kNoButton = 0;  // the countdown runs out
 
-class RecordingPowerSystem : public PowerSystem {
-public:
-    std::vector<std::string> calls;
-    bool SwitchShutdownPrivilege(bool, uint32_t&) override { return true; }
-    void ShowError(const std::string&) override {}
-    int EndSession(uint32_t flags, uint32_t) override {
-        calls.push_back("shut down " + std::to_string(flags));
-        return 1;
-    }
-    bool SetSystemPowerState(bool suspend, bool) override {
-        calls.push_back(suspend ? "stand by" : "hibernate");
-        return true;
-    }
-};
-
 std::string Text(HWND dialog, int id) {
     char text[64] = {};
     GetDlgItemTextA(dialog, id, text, sizeof text);
@@ -154,7 +139,7 @@ protected:
 
     timer_test::FakeClock clock;
     timer_test::MemoryFiles files;
-    RecordingPowerSystem power;
+    timer_test::RecordingPowerSystem power;
     std::unique_ptr<CTavTimerDlg> dialog;
     HWND wnd = nullptr;
 };

@@ -56,22 +56,6 @@ TEST(AlarmCountdown, RingingModeCountsUpUntilAButton) {
     }
 }
 
-// The machine's answers are recorded and never acted on.
-class RecordingPowerSystem : public PowerSystem {
-public:
-    std::vector<std::string> calls;
-    bool SwitchShutdownPrivilege(bool, uint32_t&) override { return true; }
-    void ShowError(const std::string&) override {}
-    int EndSession(uint32_t flags, uint32_t) override {
-        calls.push_back("shut down " + std::to_string(flags));
-        return 1;
-    }
-    bool SetSystemPowerState(bool suspend, bool) override {
-        calls.push_back(suspend ? "stand by" : "hibernate");
-        return false;
-    }
-};
-
 class AlarmHandlerTest : public ::testing::Test {
 protected:
     AlarmHandlerTest()
@@ -101,7 +85,7 @@ protected:
     timer_test::FakeClock clock;
     timer_test::MemoryFiles files;
     timer::TimerSession session;
-    RecordingPowerSystem system;
+    timer_test::RecordingPowerSystem system;
     CPowerActions power;
     AlarmHandler handler;
     int dialogs = 0;
@@ -129,7 +113,7 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordingPowerSystem fresh;
+        timer_test::RecordingPowerSystem fresh;
         timer_test::MemoryFiles freshFiles;
         freshFiles.files["TavTimer.dat"] = timer_test::TimerFileWith({{12, 0x80000001u}});
         timer::TimerSession s(clock, freshFiles, [](const char*) {});

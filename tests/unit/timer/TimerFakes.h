@@ -1,5 +1,6 @@
-// Test doubles of the timer's seams: a clock the test sets and moves, and
-// files in memory with switches that make an open or a write fail.
+// Test doubles of the timer's seams: a clock the test sets and moves, files
+// in memory with switches that make an open or a write fail, and power calls
+// that are recorded instead of made.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PowerActions.h"
 #include "timer/Clock.h"
 #include "timer/TimerFile.h"
 
@@ -100,6 +102,22 @@ private:
         Bytes& bytes_;
         size_t pos_ = 0;
     };
+};
+
+// Power calls recorded and never made; the privilege is always granted.
+class RecordingPowerSystem : public PowerSystem {
+public:
+    std::vector<std::string> calls;
+    bool SwitchShutdownPrivilege(bool, uint32_t&) override { return true; }
+    void ShowError(const std::string&) override {}
+    int EndSession(uint32_t flags, uint32_t) override {
+        calls.push_back("shut down " + std::to_string(flags));
+        return 1;
+    }
+    bool SetSystemPowerState(bool suspend, bool) override {
+        calls.push_back(suspend ? "stand by" : "hibernate");
+        return true;
+    }
 };
 
 inline uint32_t WordAt(const Bytes& b, size_t offset) {
