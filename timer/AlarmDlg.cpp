@@ -9,14 +9,7 @@
 
 CAlarmDlg::CAlarmDlg(timer::Clock& clock, int& currentAction)
     : fx::Dialog(IDD), clock_(clock), currentAction_(currentAction) {
-    OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) {
-        if (tickTimer_ != 0 && id == static_cast<WPARAM>(tickTimer_)) OnTick();
-        return fx::Handled{};
-    });
-    OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
-        StopTimer(tickTimer_);
-        return fx::Handled::Default();
-    });
+    OnTimer(kTickTimerId, [this] { OnTick(); });
     OnCommand(IDC_SHUT_DOWN, [this] { Choose(timer::kActionShutDown); }, BN_CLICKED);
     OnCommand(IDC_HIBERNATE, [this] { Choose(timer::kActionHibernate); }, BN_CLICKED);
     OnCommand(IDC_STAND_BY, [this] { Choose(timer::kActionStandBy); }, BN_CLICKED);
@@ -32,7 +25,7 @@ bool CAlarmDlg::OnInitDialog() {
     countdown_.emplace(clock_, currentAction_);
     if (countdown_->ringing()) SetItemText(IDC_RINGING_TIME, countdown_->ringingText().c_str());
     SendItem(IDC_ALARM_BAR, PBM_SETPOS, static_cast<WPARAM>(countdown_->barPosition()));
-    StartTimer(tickTimer_, kTickTimerId, kTickPeriodMs);
+    StartTimer(kTickTimerId, kTickPeriodMs);
     return true;
 }
 

@@ -28,5 +28,4 @@ private:
     timer::Clock& clock_;
     int& currentAction_;
     std::optional<timer::AlarmCountdown> countdown_;
-    int tickTimer_ = 0;
 };

@@ -1,7 +1,8 @@
 // TavTimer: the clock, stopwatch and alarm timer. Runs only beside the
 // control panel, and only once.
 #include "common/PowerActions.h"
-#include "common/SuiteWindows.h"
+#include "common/CompanionRule.h"
+#include "common/RecordFile.h"
 #include "framework/Application.h"
 #include "timer/Clock.h"
 #include "timer/TavTimerDlg.h"
@@ -9,12 +10,10 @@
 class CTavTimerApp : public fx::Application {
 protected:
     int InitInstance() override {
-        if (!fx::CompanionMayStart(suite::kTitleTimer)) return 1;
         timer::SystemClock clock;
-        panel::StdFileSystem files;
-        CTavTimerDlg dialog(clock, files, MachinePowerSystem());
-        const INT_PTR result = dialog.DoModal();
-        return dialog.EndedByQuit() ? static_cast<int>(result) : 0;
+        suite::StdFileSystem files;
+        return RunMainDialog<CTavTimerDlg>(suite::CompanionStartRules(suite::kTitleTimer), clock,
+                                           files, MachinePowerSystem());
     }
 };
 

@@ -21,10 +21,7 @@ CTavTimerDlg::CTavTimerDlg(timer::Clock& clock, timer::FileSystem& files, PowerS
       m_powerActions(power),
       session_(clock, files, [this](const char* text) { ShowSaveError(text); }),
       alarm_(session_, m_powerActions) {
-    OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) {
-        if (tickTimer_ != 0 && id == static_cast<WPARAM>(tickTimer_)) OnTick();
-        return fx::Handled{};
-    });
+    OnTimer(kTickTimerId, [this] { OnTick(); });
     OnMessage(WM_SHOW_ALARM, [this](WPARAM w, LPARAM l) {
         return fx::Handled::With(m_fnShowAlarmMsg(w, l));
     });
@@ -44,7 +41,7 @@ CTavTimerDlg::CTavTimerDlg(timer::Clock& clock, timer::FileSystem& files, PowerS
         return fx::Handled::Default();
     });
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
-        StopTimer(tickTimer_);
+        StopTimer(kTickTimerId);
         session_.FinalSave();
         return fx::Handled::Default();
     });
@@ -84,7 +81,7 @@ bool CTavTimerDlg::OnInitDialog() {
     alarmIcons_[1] = LoadIconA(fx::Instance(), MAKEINTRESOURCEA(IDI_ALARM_ON));
 
     session_.LoadState();
-    StartTimer(tickTimer_, kTickTimerId, kTickPeriodMs);
+    StartTimer(kTickTimerId, kTickPeriodMs);
 
     FillLists();
     SendItem(IDC_ACTION, CB_SETCURSEL, static_cast<WPARAM>(session_.actionIndex()));

@@ -50,7 +50,6 @@ private:
     fx::Font countdownFont_;
     // Shared icons from the module's resources: never destroyed.
     std::array<HICON, 2> alarmIcons_{};
-    int tickTimer_ = 0;
     // Set while the tick itself delivers the alarm message: the alarm (and
     // the power action after it) answers the program's own countdown only.
     bool deliveringAlarm_ = false;

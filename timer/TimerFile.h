@@ -3,16 +3,18 @@
 // The four settings words carry the set flag; a word without it, or out of
 // range, loads as its default and leaves the others alone.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "panel/shell/SettingsFile.h"
+#include "common/RecordFile.h"
+#include "common/RecordStore.h"
 
 namespace timer {
 
-using panel::FileSystem;
-using panel::SaveError;
-using panel::SaveErrorText;
+using suite::FileSystem;
+using suite::SaveError;
+using suite::SaveErrorText;
 
 constexpr uint32_t kTimerMagic = 0x20070811u;
 constexpr uint32_t kTimerFormat = 0x01000000u;
@@ -41,7 +43,7 @@ constexpr size_t kAlarmPeriodOffset = 16;
 constexpr size_t kAlarmRemainingOffset = 20;
 constexpr size_t kAlarmActionOffset = 24;
 
-using TimerRecord = panel::SettingsRecord;
+using TimerRecord = std::array<uint8_t, 256>;
 
 // The record written when the file is missing, short or foreign.
 TimerRecord MakeDefaultTimerRecord();

@@ -138,7 +138,7 @@ protected:
     const Bytes& File() { return files.files["TavTimer.dat"]; }
 
     timer_test::FakeClock clock;
-    timer_test::MemoryFiles files;
+    tavtest::MemoryFileSystem files;
     timer_test::RecordingPowerSystem power;
     std::unique_ptr<CTavTimerDlg> dialog;
     HWND wnd = nullptr;

@@ -83,7 +83,7 @@ protected:
     }
 
     timer_test::FakeClock clock;
-    timer_test::MemoryFiles files;
+    tavtest::MemoryFileSystem files;
     timer::TimerSession session;
     timer_test::RecordingPowerSystem system;
     CPowerActions power;
@@ -114,7 +114,7 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         timer_test::RecordingPowerSystem fresh;
-        timer_test::MemoryFiles freshFiles;
+        tavtest::MemoryFileSystem freshFiles;
         freshFiles.files["TavTimer.dat"] = timer_test::TimerFileWith({{12, 0x80000001u}});
         timer::TimerSession s(clock, freshFiles, [](const char*) {});
         s.LoadState();

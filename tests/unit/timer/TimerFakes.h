@@ -1,19 +1,15 @@
-// Test doubles of the timer's seams: a clock the test sets and moves, files
-// in memory with switches that make an open or a write fail, and power calls
-// that are recorded instead of made.
+// Test doubles of the timer's seams: a clock the test sets and moves, and
+// power calls that are recorded instead of made.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "common/PowerActions.h"
 #include "timer/Clock.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "timer/TimerFile.h"
 
 namespace timer_test {
@@ -52,56 +48,6 @@ public:
         l.year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
         return l;
     }
-};
-
-class MemoryFiles : public timer::FileSystem {
-public:
-    std::map<std::string, Bytes> files;
-    std::set<std::string> failingModes;  // opens with these modes fail
-    bool writesFail = false;             // a failing write stores nothing
-    std::vector<std::string> opened;     // modes, in order
-
-    std::unique_ptr<panel::RecordFile> Open(const char* name, const char* mode) override {
-        opened.push_back(mode);
-        const std::string m = mode;
-        if (failingModes.count(m)) return nullptr;
-        const bool exists = files.count(name) != 0;
-        if (m == "wb") {
-            files[name].clear();
-        } else if (m != "rb" && m != "r+b") {
-            ADD_FAILURE() << "unexpected mode " << m;
-            return nullptr;
-        } else if (!exists) {
-            return nullptr;
-        }
-        return std::make_unique<File>(*this, files[name]);
-    }
-
-private:
-    class File : public panel::RecordFile {
-    public:
-        File(MemoryFiles& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
-        size_t Read(uint8_t* data, size_t size) override {
-            size_t n = 0;
-            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
-            return n;
-        }
-        bool Write(const uint8_t* data, size_t size) override {
-            if (owner_.writesFail) return false;
-            for (size_t i = 0; i < size; ++i, ++pos_) {
-                if (pos_ < bytes_.size())
-                    bytes_[pos_] = data[i];
-                else
-                    bytes_.push_back(data[i]);
-            }
-            return true;
-        }
-
-    private:
-        MemoryFiles& owner_;
-        Bytes& bytes_;
-        size_t pos_ = 0;
-    };
 };
 
 // Power calls recorded and never made; the privilege is always granted.

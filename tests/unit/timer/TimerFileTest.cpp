@@ -12,7 +12,7 @@ using timer::SaveError;
 using timer::StoredTimer;
 using timer::TimerFile;
 using timer_test::Bytes;
-using timer_test::MemoryFiles;
+using MemoryFiles = tavtest::MemoryFileSystem;
 using timer_test::TimerFileWith;
 using timer_test::WordAt;
 

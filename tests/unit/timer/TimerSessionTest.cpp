@@ -42,7 +42,7 @@ protected:
     const Bytes& File() { return files.files[kName]; }
 
     timer_test::FakeClock clock;
-    timer_test::MemoryFiles files;
+    tavtest::MemoryFileSystem files;
     std::vector<std::string> errors;
     std::unique_ptr<TimerSession> session;
 };
