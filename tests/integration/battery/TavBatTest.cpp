@@ -299,8 +299,10 @@ TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
         HWND about = harness::WaitForWindow("About TavBat", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), bat.pid());
+        // The box can be found while its controls are still being made.
+        EXPECT_TRUE(harness::WaitFor(
+            [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavBat v1.03"), nullptr);
-        EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
         PostMessageA(about, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(harness::WaitForNoWindow("About TavBat", 5000));
     }
