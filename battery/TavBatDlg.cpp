@@ -18,14 +18,7 @@ CTavBatDlg::CTavBatDlg(battery::PowerStatusSource& power) : fx::Dialog(IDD), pow
     OnTimer(kUpdateTimerId, [this] { ReadBatteryStatus(); });
     OnMessage(WM_KEYDOWN, [this](WPARAM key, LPARAM) { return OnKey(false, key); });
     OnMessage(WM_KEYUP, [this](WPARAM key, LPARAM) { return OnKey(true, key); });
-    OnMessage(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) {
-        if (shown) CenterOnScreen();
-        return fx::Handled::Default();
-    });
-    OnMessage(WM_DISPLAYCHANGE, [this](WPARAM, LPARAM) {
-        if (IsWindowVisible(hwnd())) CenterOnScreen();
-        return fx::Handled::Default();
-    });
+    CenterWhenShown();
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
         StopTimer(kUpdateTimerId);
         return fx::Handled::Default();

@@ -32,14 +32,7 @@ CTavTimerDlg::CTavTimerDlg(timer::Clock& clock, timer::FileSystem& files, PowerS
     OnMessage(WM_KEYUP, [this](WPARAM key, LPARAM) {
         return suite::MoveWindowForKey(hwnd(), true, key) ? fx::Handled{} : fx::Handled::Default();
     });
-    OnMessage(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) {
-        if (shown) CenterOnScreen();
-        return fx::Handled::Default();
-    });
-    OnMessage(WM_DISPLAYCHANGE, [this](WPARAM, LPARAM) {
-        if (IsWindowVisible(hwnd())) CenterOnScreen();
-        return fx::Handled::Default();
-    });
+    CenterWhenShown();
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
         StopTimer(kTickTimerId);
         session_.FinalSave();

@@ -277,4 +277,35 @@ void PumpMessages(DWORD ms) {
     } while (GetTickCount() - start < ms);
 }
 
+std::string WindowText(HWND wnd) {
+    char text[256] = {};
+    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+RECT WindowRect(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+}
+
+bool IsCentredOnScreen(HWND wnd) {
+    const RECT r = WindowRect(wnd);
+    return r.left == (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 &&
+           r.top == (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+}
+
+unsigned long long FileVersion(const std::string& path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return 0;
+    std::string data(size, '\0');
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, &data[0])) return 0;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length) || !info)
+        return 0;
+    return static_cast<unsigned long long>(info->dwFileVersionMS) << 32 | info->dwFileVersionLS;
+}
+
 }  // namespace harness

@@ -113,4 +113,14 @@ void PumpMessages(DWORD ms);
 // True (once) when PumpMessages took a WM_QUIT posted to `wnd` off the queue.
 bool TakeQuitPostedTo(HWND wnd);
 
+// A window's text, also of another process's window (WM_GETTEXT is carried
+// across processes).
+std::string WindowText(HWND wnd);
+RECT WindowRect(HWND wnd);
+// True when the window sits where centring puts it on the primary screen.
+bool IsCentredOnScreen(HWND wnd);
+// The fixed file version of a program, most significant word first
+// (1.0.3.0 is 0x0001000000030000); 0 when it has none.
+unsigned long long FileVersion(const std::string& path);
+
 }  // namespace harness

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "timer/res/resource.h"
 #include "common/PowerActions.h"
 #include "tests/unit/timer/TimerFakes.h"
 #include "timer/TavTimerDlg.h"
@@ -27,18 +28,6 @@ using timer_test::WordAt;
 
 constexpr UINT kMainTick = 108;
 constexpr UINT kAlarmTick = 110;
-constexpr int kStopwatch = 1001;
-constexpr int kActionList = 1003;
-constexpr int kHoursList = 1004;
-constexpr int kMinutesList = 1005;
-constexpr int kAlarmButton = 1006;
-constexpr int kCountdown = 1007;
-constexpr int kCountdownReset = 1008;
-constexpr int kAlarmBar = 1009;
-constexpr int kShutDownButton = 1010;
-constexpr int kHibernateButton = 1011;
-constexpr int kStandByButton = 1012;
-constexpr int kRingingTime = 1013;
 constexpr int kNoButton = 0;  // the countdown runs out
 
 std::string Text(HWND dialog, int id) {
@@ -48,7 +37,7 @@ std::string Text(HWND dialog, int id) {
 }
 
 int BarPosition(HWND alarm) {
-    return static_cast<int>(SendDlgItemMessageA(alarm, kAlarmBar, PBM_GETPOS, 0, 0));
+    return static_cast<int>(SendDlgItemMessageA(alarm, IDC_ALARM_BAR, PBM_GETPOS, 0, 0));
 }
 
 void Click(HWND dialog, int id) {
@@ -157,9 +146,9 @@ TEST_F(TimerDialogTest, LateTickRingsOnceAndTheActionFollowsTheOk) {
         {"Shut down, run out", 0, kNoButton, {"shut down 1"}, true, true},
         {"Hibernate, run out", 1, kNoButton, {"hibernate"}, false, true},
         {"Stand by, run out", 2, kNoButton, {"stand by"}, false, true},
-        {"Shut down countdown, Hibernate pressed", 0, kHibernateButton, {"hibernate"}, false, true},
-        {"Do nothing countdown, Shut down pressed", 3, kShutDownButton, {"shut down 1"}, true, true},
-        {"Alarm, Stand by pressed", 4, kStandByButton, {"stand by"}, false, true},
+        {"Shut down countdown, Hibernate pressed", 0, IDC_HIBERNATE, {"hibernate"}, false, true},
+        {"Do nothing countdown, Shut down pressed", 3, IDC_SHUT_DOWN, {"shut down 1"}, true, true},
+        {"Alarm, Stand by pressed", 4, IDC_STAND_BY, {"stand by"}, false, true},
         {"Shut down countdown, Cancel", 0, IDCANCEL, {}, false, false},
         {"Alarm, Cancel", 4, IDCANCEL, {}, false, false},
     };
@@ -169,10 +158,10 @@ TEST_F(TimerDialogTest, LateTickRingsOnceAndTheActionFollowsTheOk) {
         Open(TimerFileWith({{12, 0x80000001u}, {20, 0x80000005u},
                             {24, 0x80000000u | static_cast<uint32_t>(c.listAction)}}));
         Tick(1);
-        EXPECT_EQ(Text(wnd, kCountdown), " 0:00:04");
+        EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:00:04");
         files.opened.clear();
         AlarmScript script([&](HWND alarm) {
-            EXPECT_EQ(Text(wnd, kCountdown), " 0:00:00") << "shown before the dialog";
+            EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:00:00") << "shown before the dialog";
             EXPECT_EQ(BarPosition(alarm), c.listAction == 4 ? 0 : 10);
             if (c.button != kNoButton) {
                 Click(alarm, c.button);
@@ -191,10 +180,10 @@ TEST_F(TimerDialogTest, LateTickRingsOnceAndTheActionFollowsTheOk) {
             EXPECT_EQ(WordAt(File(), 20), 0x80000000u) << "saved at zero";
         }
 
-        const std::string stopwatch = Text(wnd, kStopwatch);
+        const std::string stopwatch = Text(wnd, IDC_STOPWATCH);
         Tick(3);
         EXPECT_EQ(script.shown(), 1) << "no second alarm at zero";
-        EXPECT_EQ(Text(wnd, kStopwatch) == stopwatch, c.frozen);
+        EXPECT_EQ(Text(wnd, IDC_STOPWATCH) == stopwatch, c.frozen);
         dialog.reset();
     }
 }
@@ -204,12 +193,12 @@ TEST_F(TimerDialogTest, CountdownModeShrinksARedBarWithoutAction) {
     std::vector<int> positions;
     bool red = false;
     AlarmScript script([&](HWND alarm) {
-        EXPECT_EQ(SendDlgItemMessageA(alarm, kAlarmBar, PBM_GETRANGE, FALSE, 0), 10);
-        EXPECT_EQ(SendDlgItemMessageA(alarm, kAlarmBar, PBM_GETRANGE, TRUE, 0), 0);
-        EXPECT_EQ(Text(alarm, kRingingTime), "");
+        EXPECT_EQ(SendDlgItemMessageA(alarm, IDC_ALARM_BAR, PBM_GETRANGE, FALSE, 0), 10);
+        EXPECT_EQ(SendDlgItemMessageA(alarm, IDC_ALARM_BAR, PBM_GETRANGE, TRUE, 0), 0);
+        EXPECT_EQ(Text(alarm, IDC_RINGING_TIME), "");
         harness::PumpMessages(300);
         RECT bar;
-        GetWindowRect(GetDlgItem(alarm, kAlarmBar), &bar);
+        GetWindowRect(GetDlgItem(alarm, IDC_ALARM_BAR), &bar);
         const COLORREF pixel = harness::ScreenPixel(bar.left + 6, (bar.top + bar.bottom) / 2);
         red = ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60;
         EXPECT_FALSE(harness::Screenshot(alarm, "TavTimer-alarm-countdown").empty());
@@ -231,10 +220,10 @@ TEST_F(TimerDialogTest, RingingModeCountsUpWithAnEmptyBar) {
     Open(TimerFileWith({{12, 0x80000001u}, {20, 0x80000001u}, {24, 0x80000004u}}));
     std::vector<std::string> texts;
     AlarmScript script([&](HWND alarm) {
-        texts.push_back(Text(alarm, kRingingTime));
+        texts.push_back(Text(alarm, IDC_RINGING_TIME));
         for (int64_t step : {1, 0, 1, 3600}) {
             AlarmTick(alarm, step);
-            texts.push_back(Text(alarm, kRingingTime));
+            texts.push_back(Text(alarm, IDC_RINGING_TIME));
         }
         EXPECT_EQ(BarPosition(alarm), 0);
         // Enter does not end it: the dialog has no OK.
@@ -252,24 +241,24 @@ TEST_F(TimerDialogTest, RingingModeCountsUpWithAnEmptyBar) {
 TEST_F(TimerDialogTest, ShortestPeriodMovesTheListsAndTheResetUsesIt) {
     Open(TimerFileWith({}));
     files.opened.clear();
-    Choose(kMinutesList, 6);
-    Choose(kHoursList, 0);
-    EXPECT_EQ(Selection(kHoursList), 0);
-    EXPECT_EQ(Selection(kMinutesList), 6) << "0 h 30 min stays";
-    Click(wnd, kCountdownReset);
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:30:00");
-    Choose(kMinutesList, 0);
-    EXPECT_EQ(Selection(kHoursList), 0);
-    EXPECT_EQ(Selection(kMinutesList), 1) << "0 h 00 min becomes 5 minutes";
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:30:00") << "the countdown itself is not changed";
-    Click(wnd, kCountdownReset);
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:05:00");
+    Choose(IDC_MINUTES, 6);
+    Choose(IDC_HOURS, 0);
+    EXPECT_EQ(Selection(IDC_HOURS), 0);
+    EXPECT_EQ(Selection(IDC_MINUTES), 6) << "0 h 30 min stays";
+    Click(wnd, IDC_COUNTDOWN_RESET);
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:30:00");
+    Choose(IDC_MINUTES, 0);
+    EXPECT_EQ(Selection(IDC_HOURS), 0);
+    EXPECT_EQ(Selection(IDC_MINUTES), 1) << "0 h 00 min becomes 5 minutes";
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:30:00") << "the countdown itself is not changed";
+    Click(wnd, IDC_COUNTDOWN_RESET);
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:05:00");
     EXPECT_TRUE(files.opened.empty()) << "neither is saved by itself";
-    Choose(kHoursList, 24);
-    Choose(kMinutesList, 11);
-    Click(wnd, kCountdownReset);
-    EXPECT_EQ(Text(wnd, kCountdown), "24:55:00");
-    Choose(kActionList, 2);
+    Choose(IDC_HOURS, 24);
+    Choose(IDC_MINUTES, 11);
+    Click(wnd, IDC_COUNTDOWN_RESET);
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), "24:55:00");
+    Choose(IDC_ACTION, 2);
     EXPECT_EQ(WordAt(File(), 16), 0x80015E64u);
     EXPECT_EQ(WordAt(File(), 20), 0x80015E64u);
     EXPECT_EQ(WordAt(File(), 24), 0x80000002u);
@@ -277,19 +266,19 @@ TEST_F(TimerDialogTest, ShortestPeriodMovesTheListsAndTheResetUsesIt) {
 
 TEST_F(TimerDialogTest, AlarmTimerButtonTogglesItsIconAndIsSaved) {
     Open(TimerFileWith({{20, 0x80000064u}}));
-    const LRESULT offIcon = SendDlgItemMessageA(wnd, kAlarmButton, BM_GETIMAGE, IMAGE_ICON, 0);
+    const LRESULT offIcon = SendDlgItemMessageA(wnd, IDC_ALARM_TIMER, BM_GETIMAGE, IMAGE_ICON, 0);
     Tick(5);
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:01:40") << "disarmed: not counting";
-    Click(wnd, kAlarmButton);
-    EXPECT_EQ(SendDlgItemMessageA(wnd, kAlarmButton, BM_GETCHECK, 0, 0), BST_CHECKED);
-    const LRESULT onIcon = SendDlgItemMessageA(wnd, kAlarmButton, BM_GETIMAGE, IMAGE_ICON, 0);
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:01:40") << "disarmed: not counting";
+    Click(wnd, IDC_ALARM_TIMER);
+    EXPECT_EQ(SendDlgItemMessageA(wnd, IDC_ALARM_TIMER, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const LRESULT onIcon = SendDlgItemMessageA(wnd, IDC_ALARM_TIMER, BM_GETIMAGE, IMAGE_ICON, 0);
     EXPECT_NE(onIcon, offIcon);
     EXPECT_EQ(WordAt(File(), 12), 0x80000001u);
     Tick(1);
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:01:39");
-    Click(wnd, kAlarmButton);
-    EXPECT_EQ(SendDlgItemMessageA(wnd, kAlarmButton, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(SendDlgItemMessageA(wnd, kAlarmButton, BM_GETIMAGE, IMAGE_ICON, 0), offIcon);
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:01:39");
+    Click(wnd, IDC_ALARM_TIMER);
+    EXPECT_EQ(SendDlgItemMessageA(wnd, IDC_ALARM_TIMER, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendDlgItemMessageA(wnd, IDC_ALARM_TIMER, BM_GETIMAGE, IMAGE_ICON, 0), offIcon);
     EXPECT_EQ(WordAt(File(), 12), 0x80000000u);
     EXPECT_EQ(WordAt(File(), 20), 0x80000063u) << "the remaining time stays";
 }
@@ -298,12 +287,12 @@ TEST_F(TimerDialogTest, ClockSetForwardAndBackMovesAllThree) {
     Open(TimerFileWith({{8, 60u}, {12, 0x80000001u}}));
     Tick(1800);
     EXPECT_EQ(Text(wnd, 1000), "Thu Dec 17 22:30:00 2026");
-    EXPECT_EQ(Text(wnd, kStopwatch), " 0:31:00");
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:30:00");
+    EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:31:00");
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:30:00");
     Tick(-900);
     EXPECT_EQ(Text(wnd, 1000), "Thu Dec 17 22:15:00 2026");
-    EXPECT_EQ(Text(wnd, kStopwatch), " 0:16:00");
-    EXPECT_EQ(Text(wnd, kCountdown), " 0:45:00");
+    EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:16:00");
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:45:00");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "timer/res/resource.h"
 #include "PanelStandIn.h"
 
 using harness::ChildProcess;
@@ -20,36 +21,8 @@ using harness::RecordingWindow;
 
 namespace {
 
-constexpr int kClock = 1000;
-constexpr int kStopwatch = 1001;
-constexpr int kActionList = 1003;
-constexpr int kHoursList = 1004;
-constexpr int kMinutesList = 1005;
-constexpr int kAlarmButton = 1006;
-constexpr int kCountdown = 1007;
-constexpr int kAlarmBar = 1009;
-constexpr int kRingingTime = 1013;
 
 using Bytes = std::vector<uint8_t>;
-
-std::string TextOf(HWND wnd) {
-    char text[64] = {};
-    // WM_GETTEXT is marshalled across processes.
-    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-RECT RectOf(HWND wnd) {
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
-}
-
-bool IsCentred(HWND wnd) {
-    const RECT r = RectOf(wnd);
-    return r.left == (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 &&
-           r.top == (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-}
 
 Bytes ReadBytes(const std::string& path) {
     Bytes bytes;
@@ -93,7 +66,7 @@ bool WriteBytes(const std::string& path, const Bytes& bytes) {
 
 // The text of the list's selected entry (a drop-down list's window text,
 // which WM_GETTEXT carries across processes).
-std::string Selected(HWND list) { return TextOf(list); }
+std::string Selected(HWND list) { return harness::WindowText(list); }
 
 // A visible top-level window of process `pid` with this title.
 HWND WaitForOwnWindow(DWORD pid, const char* title, DWORD ms) {
@@ -137,17 +110,7 @@ TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
 }
 
 TEST(TavTimerStart, VersionResourceIs1020) {
-    const std::string exe = harness::BinDir() + "\\TavTimer.exe";
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::string data(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, &data[0]));
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length));
-    EXPECT_EQ(info->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwFileVersionLS, 0x00020000u);
+    EXPECT_EQ(harness::FileVersion(harness::BinDir() + "\\TavTimer.exe"), 0x0001000000020000ull);
 }
 
 // TavTimer beside the stand-in panel, started on a prepared (or no) file.
@@ -179,7 +142,7 @@ protected:
     HWND Item(int id) const { return GetDlgItem(wnd, id); }
     std::string File() const { return dir.file("TavTimer.dat"); }
     bool WaitText(int id, const std::string& text, DWORD ms = 5000) {
-        return harness::WaitFor([&] { return TextOf(Item(id)) == text; }, ms);
+        return harness::WaitFor([&] { return harness::WindowText(Item(id)) == text; }, ms);
     }
 
     harness::WorkDir dir;
@@ -195,32 +158,32 @@ TEST_F(TavTimerTest, FirstStartWritesTheDefaultFileAndShowsItsSettings) {
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_STYLE) & WS_MINIMIZEBOX);
-    EXPECT_TRUE(IsCentred(wnd));
+    EXPECT_TRUE(harness::IsCentredOnScreen(wnd));
 
-    EXPECT_EQ(Selected(Item(kActionList)), "Shut down");
-    EXPECT_EQ(Selected(Item(kHoursList)), " 1");
-    EXPECT_EQ(Selected(Item(kMinutesList)), "00");
-    EXPECT_EQ(SendMessageA(Item(kHoursList), CB_GETCOUNT, 0, 0), 25);
-    EXPECT_EQ(SendMessageA(Item(kMinutesList), CB_GETCOUNT, 0, 0), 12);
-    EXPECT_EQ(SendMessageA(Item(kActionList), CB_GETCOUNT, 0, 0), 5);
-    EXPECT_EQ(SendMessageA(Item(kAlarmButton), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_NE(SendMessageA(Item(kAlarmButton), BM_GETIMAGE, IMAGE_ICON, 0), 0);
-    EXPECT_EQ(TextOf(Item(kCountdown)), " 1:00:00");
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Shut down");
+    EXPECT_EQ(Selected(Item(IDC_HOURS)), " 1");
+    EXPECT_EQ(Selected(Item(IDC_MINUTES)), "00");
+    EXPECT_EQ(SendMessageA(Item(IDC_HOURS), CB_GETCOUNT, 0, 0), 25);
+    EXPECT_EQ(SendMessageA(Item(IDC_MINUTES), CB_GETCOUNT, 0, 0), 12);
+    EXPECT_EQ(SendMessageA(Item(IDC_ACTION), CB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_NE(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 1:00:00");
 
     // The clock and the stopwatch run once a new second begins.
-    ASSERT_TRUE(harness::WaitFor([&] { return TextOf(Item(kClock)).size() == 24 &&
-                                              TextOf(Item(kClock)) != "WWW MMM DD hh:mm:ss YYYY"; },
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_CLOCK)).size() == 24 &&
+                                              harness::WindowText(Item(IDC_CLOCK)) != "WWW MMM DD hh:mm:ss YYYY"; },
                                  3000))
-        << TextOf(Item(kClock));
-    EXPECT_TRUE(WaitText(kStopwatch, " 0:00:02"));
+        << harness::WindowText(Item(IDC_CLOCK));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:00:02"));
     EXPECT_FALSE(PaintedScreenshot(wnd, "TavTimer").empty());
 }
 
 TEST_F(TavTimerTest, StopwatchKeptAcrossARestartAndSavedByTheQuit) {
     ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 600u}})));
     StartTimer();
-    EXPECT_TRUE(WaitText(kStopwatch, " 0:10:01", 3000)) << TextOf(Item(kStopwatch));
-    ASSERT_TRUE(WaitText(kStopwatch, " 0:10:02", 3000));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    ASSERT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:02", 3000));
     EXPECT_EQ(QuitTimer(), 0u);
     const uint32_t saved = WordAt(ReadBytes(File()), 8);
     EXPECT_GE(saved, 602u);
@@ -230,7 +193,7 @@ TEST_F(TavTimerTest, StopwatchKeptAcrossARestartAndSavedByTheQuit) {
     StartTimer();
     char expected[16];
     std::snprintf(expected, sizeof expected, " 0:10:%02u", saved - 600 + 1);
-    EXPECT_TRUE(WaitText(kStopwatch, expected, 3000)) << TextOf(Item(kStopwatch));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, expected, 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
 }
 
 TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
@@ -245,12 +208,12 @@ TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
     // What the file holds at the resume is what the program goes on from.
     ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 3600u}, {20, 0x80000078u}})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
-    EXPECT_TRUE(WaitText(kStopwatch, " 1:00:01", 3000)) << TextOf(Item(kStopwatch));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
     // A second resume reloads nothing; other events do nothing and answer TRUE.
     ASSERT_TRUE(WriteBytes(File(), TimerFile({})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), TRUE);
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0), TRUE);
-    EXPECT_TRUE(WaitText(kStopwatch, " 1:00:03", 3000));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:03", 3000));
     EXPECT_EQ(QuitTimer(), 0u);
     EXPECT_GE(WordAt(ReadBytes(File()), 8), 3603u);
     EXPECT_EQ(WordAt(ReadBytes(File()), 20), 0x80000078u);
@@ -259,19 +222,19 @@ TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
 TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
     ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000003u}, {24, 0x80000003u}})));
     StartTimer();
-    EXPECT_EQ(SendMessageA(Item(kAlarmButton), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(Selected(Item(kActionList)), "Do nothing");
+    EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
     HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
-    EXPECT_EQ(TextOf(Item(kCountdown)), " 0:00:00");
+    EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 0:00:00");
     EXPECT_TRUE(GetWindowLongA(alarm, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    HWND bar = GetDlgItem(alarm, kAlarmBar);
+    HWND bar = GetDlgItem(alarm, IDC_ALARM_BAR);
     EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 10);
     ASSERT_TRUE(harness::WaitFor([&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) <= 8; }, 4000));
     EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm").empty());
     // The main window's clock goes on while the alarm is shown.
-    const std::string before = TextOf(Item(kStopwatch));
-    EXPECT_TRUE(harness::WaitFor([&] { return TextOf(Item(kStopwatch)) != before; }, 3000));
+    const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000));
 
     PostMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 5000));
@@ -289,10 +252,10 @@ TEST_F(TavTimerTest, RingingAlarmCountsUpUntilCancel) {
     StartTimer();
     HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
-    HWND ringing = GetDlgItem(alarm, kRingingTime);
-    EXPECT_TRUE(harness::WaitFor([&] { return TextOf(ringing) == " 0:00:02"; }, 5000))
-        << TextOf(ringing);
-    EXPECT_EQ(SendMessageA(GetDlgItem(alarm, kAlarmBar), PBM_GETPOS, 0, 0), 0) << "empty bar";
+    HWND ringing = GetDlgItem(alarm, IDC_RINGING_TIME);
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(ringing) == " 0:00:02"; }, 5000))
+        << harness::WindowText(ringing);
+    EXPECT_EQ(SendMessageA(GetDlgItem(alarm, IDC_ALARM_BAR), PBM_GETPOS, 0, 0), 0) << "empty bar";
     EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm-ringing").empty());
     // Enter does not end it: the dialog has no OK.
     PostMessageA(alarm, WM_COMMAND, IDOK, 0);
@@ -313,23 +276,23 @@ TEST_F(TavTimerTest, AlarmMessageFromAnotherProgramDoesNothing) {
 
 TEST_F(TavTimerTest, KeysMoveTheWindowAndNeverClose) {
     StartTimer();
-    const RECT start = RectOf(wnd);
-    PostMessageA(Item(kActionList), WM_KEYDOWN, VK_ESCAPE, 1);
+    const RECT start = harness::WindowRect(wnd);
+    PostMessageA(Item(IDC_ACTION), WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(wnd, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageA(Item(kHoursList), WM_KEYUP, VK_LEFT, 0xC0000001);
-    ASSERT_TRUE(harness::WaitFor([&] { return RectOf(wnd).left == 0; }, 3000));
-    EXPECT_EQ(RectOf(wnd).top, start.top);
+    PostMessageA(Item(IDC_HOURS), WM_KEYUP, VK_LEFT, 0xC0000001);
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowRect(wnd).left == 0; }, 3000));
+    EXPECT_EQ(harness::WindowRect(wnd).top, start.top);
     PostMessageA(wnd, WM_KEYUP, VK_DOWN, 0xC0000001);
     EXPECT_TRUE(harness::WaitFor(
-        [&] { return RectOf(wnd).bottom == GetSystemMetrics(SM_CYSCREEN); }, 3000));
+        [&] { return harness::WindowRect(wnd).bottom == GetSystemMetrics(SM_CYSCREEN); }, 3000));
     PostMessageA(wnd, WM_KEYUP, VK_RETURN, 0xC0000001);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsCentred(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::IsCentredOnScreen(wnd); }, 3000));
     PostMessageA(wnd, WM_KEYUP, VK_ESCAPE, 0xC0000001);
     EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
     EXPECT_TRUE(timer.Running());
     ShowWindow(wnd, SW_RESTORE);
     // Shown again: centred.
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd) && IsCentred(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd) && harness::IsCentredOnScreen(wnd); }, 3000));
 }
 
 TEST_F(TavTimerTest, AboutBoxFromTheSystemMenu) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Harness.h"
+#include "timer/res/resource.h"
 #include "PanelSupport.h"
 #include "SimulatedController.h"
 
@@ -15,13 +16,6 @@ using namespace panel_test;
 
 namespace {
 
-constexpr int kStopwatch = 1001;
-
-std::string TextOf(HWND wnd) {
-    char text[64] = {};
-    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
 
 class TimerPanelToggleTest : public ::testing::Test {
 protected:
@@ -70,9 +64,9 @@ TEST_F(TimerPanelToggleTest, ButtonAndHotKeyStartItAndTheSecondPressClosesItSave
         // The stopwatch goes on from what the last run saved.
         char expected[16];
         std::snprintf(expected, sizeof expected, " 0:00:%02u", saved + 2);
-        ASSERT_TRUE(harness::WaitFor([&] { return TextOf(GetDlgItem(timer, kStopwatch)) == expected; },
+        ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowText(GetDlgItem(timer, IDC_STOPWATCH)) == expected; },
                                      5000))
-            << TextOf(GetDlgItem(timer, kStopwatch));
+            << harness::WindowText(GetDlgItem(timer, IDC_STOPWATCH));
         (this->*way.press)();
         ASSERT_TRUE(harness::WaitForNoWindow("TavTimer", 5000));
         ASSERT_TRUE(harness::WaitFor([&] { return SavedStopwatch() >= saved + 2; }, 3000));
