@@ -17,6 +17,7 @@ bool WriteCalibrationArt(const std::string& outDir);   // ArtCalibration.cpp
 bool WriteBatteryArt(const std::string& outDir);       // ArtBattery.cpp
 bool WritePanelArt(const std::string& outDir);         // ArtPanel.cpp: panel icons
 bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen display pictures
+bool WriteCameraArt(const std::string& outDir);        // ArtCamera.cpp
 bool WriteTimerArt(const std::string& outDir);         // ArtTimer.cpp
 
 }  // namespace resgen

@@ -73,7 +73,12 @@ TEST(TavBatStart, RefusesWhenATavBatWindowExists) {
 }
 
 TEST(TavBatStart, VersionResourceIs1030) {
-    EXPECT_EQ(harness::FileVersion(harness::BinDir() + "\\TavBat.exe"), 0x0001000000030000ull);
+    harness::WorkDir dir;
+    ASSERT_TRUE(dir.CopyFromBin("TavBat.exe"));
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("TavBat.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00030000u);
 }
 
 // A running meter beside the stand-in panel.

@@ -76,6 +76,10 @@ DWORD WindowProcess(HWND wnd);
 // (TAV_SCREENSHOT_DIR, else the working folder) and returns its path.
 std::string Screenshot(HWND wnd, const std::string& name);
 
+// The file version of a program's version resource: the high and low
+// 32 bits (1.0.8.0 is 0x00010000, 0x00080000). False without one.
+bool FileVersion(const std::string& path, DWORD& high, DWORD& low);
+
 // A pixel of the screen, 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 
@@ -119,8 +123,5 @@ std::string WindowText(HWND wnd);
 RECT WindowRect(HWND wnd);
 // True when the window sits where centring puts it on the primary screen.
 bool IsCentredOnScreen(HWND wnd);
-// The fixed file version of a program, most significant word first
-// (1.0.3.0 is 0x0001000000030000); 0 when it has none.
-unsigned long long FileVersion(const std::string& path);
 
 }  // namespace harness

@@ -110,7 +110,10 @@ TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
 }
 
 TEST(TavTimerStart, VersionResourceIs1020) {
-    EXPECT_EQ(harness::FileVersion(harness::BinDir() + "\\TavTimer.exe"), 0x0001000000020000ull);
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(harness::BinDir() + "\\TavTimer.exe", high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00020000u);
 }
 
 // TavTimer beside the stand-in panel, started on a prepared (or no) file.
