@@ -13,7 +13,7 @@ fi
 
 for p in cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev \
          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
-         wine wine64 wine32:i386 xvfb x11-apps imagemagick xdotool procps file; do
+         wine wine64 wine32:i386 xvfb x11-apps imagemagick xdotool procps file nsis; do
   have "$p" || need+=("$p")
 done
 
