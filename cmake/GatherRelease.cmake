@@ -3,14 +3,18 @@
 #
 # Copies PROGRAMS (names without ".exe") from BIN_DIR into a fresh
 # RELEASE_DIR, strips their debugging information (the build keeps it), and
-# zips that folder as ZIP. A program missing from BIN_DIR
-# fails the whole release, naming every missing one: a release is all of
-# them or nothing.
+# zips that folder as ZIP. A program missing from BIN_DIR fails the whole
+# release, naming every missing one: a release is all of them or nothing.
+
+cmake_minimum_required(VERSION 3.20)
+
 foreach(var BIN_DIR RELEASE_DIR ZIP PROGRAMS)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "GatherRelease.cmake needs -D${var}=...")
   endif()
 endforeach()
+
+cmake_minimum_required(VERSION 3.20)
 
 # Whatever an earlier run left goes first, its installer too: a failed
 # release leaves none.
