@@ -25,7 +25,7 @@ const char* const kPrograms[] = {"TavWin.exe", "TavCam.exe",   "TavTimer.exe", "
                                  "TavBat.exe", "RudTscCb.exe", "TavMsg.exe"};
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TavSuite";
 
-std::string Installer() {
+std::string InstallerPath() {
     char path[MAX_PATH] = {};
     GetEnvironmentVariableA("TAV_INSTALLER", path, sizeof path);
     return path;
@@ -98,7 +98,7 @@ public:
         harness::ChildProcess setup;
         DWORD code = ~0u;
         // /D takes the rest of the command line, spaces included, unquoted.
-        if (!setup.Start(Installer(), "", SW_SHOWNORMAL, "/S /D=" + dir_) || !setup.WaitExit(ms, &code))
+        if (!setup.Start(InstallerPath(), "", SW_SHOWNORMAL, "/S /D=" + dir_) || !setup.WaitExit(ms, &code))
             return ~0u;
         return code;
     }
@@ -110,21 +110,38 @@ public:
         if (!uninstall.Start(Uninstaller(), "", SW_SHOWNORMAL, "/S")) return false;
         return harness::WaitFor([&] { return !Exists(Uninstaller()); }, ms);
     }
+    // The uninstaller run where it is, to its end (it cannot remove itself
+    // then). Returns its exit code (~0u: none).
+    DWORD UninstallInPlace(DWORD ms) {
+        harness::ChildProcess uninstall;
+        DWORD code = ~0u;
+        if (!uninstall.Start(Uninstaller(), "", SW_SHOWNORMAL, "/S _?=" + dir_) || !uninstall.WaitExit(ms, &code))
+            return ~0u;
+        return code;
+    }
 
 private:
     std::string dir_;
 };
 
-TEST(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
-    ASSERT_TRUE(Exists(Installer())) << "TAV_INSTALLER: " << Installer();
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+// Each test installs into a fresh folder whose name holds a space.
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Exists(InstallerPath())) << "TAV_INSTALLER: " << InstallerPath();
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        ASSERT_EQ(suite.Install(120000), 0u);
+    }
+    void TearDown() override { CoUninitialize(); }
+
     // Wine would mirror the shortcuts into the Linux desktop's menus.
-    ScopedRegistryValue noMenus(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "winemenubuilder.exe", "");
+    ScopedRegistryValue noMenus{HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "winemenubuilder.exe", ""};
     harness::WorkDir work;
     const std::string dir = work.file("Tav Suite");
-    InstalledSuite suite(dir);
+    InstalledSuite suite{dir};
+};
 
-    ASSERT_EQ(suite.Install(120000), 0u);
+TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     for (const char* program : kPrograms) EXPECT_TRUE(Exists(suite.file(program))) << program;
     EXPECT_TRUE(Exists(suite.Uninstaller()));
     EXPECT_TRUE(UninstallKeyExists());
@@ -197,7 +214,22 @@ TEST(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     const std::vector<std::string> expected = {"hid.dll", "setupapi.dll", "TavFn.dat", "TavTimer.dat",
                                                "TavWin.dat"};
     EXPECT_EQ(left, expected);
-    CoUninitialize();
+}
+
+// A program of the suite that does not end when told: the silent uninstaller
+// gives up before it has changed anything.
+TEST_F(Installer, UninstallChangesNothingWhileAProgramWillNotEnd) {
+    // A "TavBat" window of this process, which keeps running whatever is
+    // posted to it.
+    harness::RecordingWindow battery("TavBat");
+    ASSERT_NE(battery.hwnd(), nullptr);
+    EXPECT_EQ(suite.UninstallInPlace(60000), 2u) << "aborted";
+    harness::PumpMessages(100);
+    EXPECT_TRUE(harness::TakeQuitPostedTo(battery.hwnd())) << "told to end as the panel tells it";
+    for (const char* program : kPrograms) EXPECT_TRUE(Exists(suite.file(program))) << program;
+    EXPECT_TRUE(Exists(suite.Uninstaller()));
+    EXPECT_TRUE(Exists(ShellFolder(CSIDL_COMMON_STARTUP) + "\\TavWin.lnk"));
+    EXPECT_TRUE(UninstallKeyExists());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ const Program kPrograms[] = {
     {"TavFn", "TavFn v"},       {"TavBat", "TavBat v"},   {"RudTscCb", "RudTscCb Version "},
     {"TavMsg", nullptr},
 };
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 struct FileVersion {
     bool found = false;
