@@ -218,18 +218,33 @@ TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
 
 // A program of the suite that does not end when told: the silent uninstaller
 // gives up before it has changed anything.
-TEST_F(Installer, UninstallChangesNothingWhileAProgramWillNotEnd) {
+class InstallerWithAStuckProgram : public Installer {
+protected:
+    void ExpectNothingChanged() {
+        EXPECT_EQ(suite.UninstallInPlace(60000), 2u) << "aborted";
+        for (const char* program : kPrograms) EXPECT_TRUE(Exists(suite.file(program))) << program;
+        EXPECT_TRUE(Exists(suite.Uninstaller()));
+        EXPECT_TRUE(Exists(ShellFolder(CSIDL_COMMON_STARTUP) + "\\TavWin.lnk"));
+        EXPECT_TRUE(UninstallKeyExists());
+    }
+};
+
+TEST_F(InstallerWithAStuckProgram, CompanionThatKeepsItsWindow) {
     // A "TavBat" window of this process, which keeps running whatever is
     // posted to it.
     harness::RecordingWindow battery("TavBat");
     ASSERT_NE(battery.hwnd(), nullptr);
-    EXPECT_EQ(suite.UninstallInPlace(60000), 2u) << "aborted";
+    ExpectNothingChanged();
     harness::PumpMessages(100);
     EXPECT_TRUE(harness::TakeQuitPostedTo(battery.hwnd())) << "told to end as the panel tells it";
-    for (const char* program : kPrograms) EXPECT_TRUE(Exists(suite.file(program))) << program;
-    EXPECT_TRUE(Exists(suite.Uninstaller()));
-    EXPECT_TRUE(Exists(ShellFolder(CSIDL_COMMON_STARTUP) + "\\TavWin.lnk"));
-    EXPECT_TRUE(UninstallKeyExists());
+}
+
+TEST_F(InstallerWithAStuckProgram, CalibrationScreen) {
+    // The calibration program's single-instance mark, held by this process.
+    HANDLE mark = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 4, "RudTscCb");
+    ASSERT_NE(mark, nullptr);
+    ExpectNothingChanged();
+    CloseHandle(mark);
 }
 
 }  // namespace
