@@ -1,17 +1,14 @@
 // TavBat: the battery meter. Runs only beside the control panel, and only once.
 #include "battery/SystemPowerStatus.h"
 #include "battery/TavBatDlg.h"
-#include "common/SuiteWindows.h"
+#include "common/CompanionRule.h"
 #include "framework/Application.h"
 
 class CTavBatApp : public fx::Application {
 protected:
     int InitInstance() override {
-        if (!fx::CompanionMayStart(suite::kTitleBattery)) return 1;
         battery::SystemPowerStatus power;
-        CTavBatDlg dialog(power);
-        const INT_PTR result = dialog.DoModal();
-        return dialog.EndedByQuit() ? static_cast<int>(result) : 0;
+        return RunMainDialog<CTavBatDlg>(suite::CompanionStartRules(suite::kTitleBattery), power);
     }
 };
 

@@ -15,10 +15,7 @@ COLORREF ToColorRef(const battery::BarColour& c) { return RGB(c.red, c.green, c.
 }  // namespace
 
 CTavBatDlg::CTavBatDlg(battery::PowerStatusSource& power) : fx::Dialog(IDD), power_(power) {
-    OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) {
-        if (updateTimer_ != 0 && id == static_cast<WPARAM>(updateTimer_)) ReadBatteryStatus();
-        return fx::Handled{};
-    });
+    OnTimer(kUpdateTimerId, [this] { ReadBatteryStatus(); });
     OnMessage(WM_KEYDOWN, [this](WPARAM key, LPARAM) { return OnKey(false, key); });
     OnMessage(WM_KEYUP, [this](WPARAM key, LPARAM) { return OnKey(true, key); });
     OnMessage(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) {
@@ -30,7 +27,7 @@ CTavBatDlg::CTavBatDlg(battery::PowerStatusSource& power) : fx::Dialog(IDD), pow
         return fx::Handled::Default();
     });
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
-        StopTimer(updateTimer_);
+        StopTimer(kUpdateTimerId);
         return fx::Handled::Default();
     });
 }
@@ -66,7 +63,7 @@ bool CTavBatDlg::OnInitDialog() {
     SetItemText(IDC_TIME_LEFT, battery::FormatMinutes(-1).c_str());
 
     ReadBatteryStatus();
-    StartTimer(updateTimer_, kUpdateTimerId, kUpdatePeriodMs);
+    StartTimer(kUpdateTimerId, kUpdatePeriodMs);
     return true;
 }
 

@@ -35,5 +35,4 @@ private:
     fx::Font textFont_;
     // Shared icons from the module's resources: never destroyed.
     std::array<HICON, 2> sourceIcons_{};
-    int updateTimer_ = 0;
 };

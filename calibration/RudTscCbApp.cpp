@@ -7,12 +7,10 @@
 class CRudTscCbApp : public fx::Application {
 protected:
     int InitInstance() override {
-        // Held until the process ends; a second copy shows nothing.
-        fx::NamedMappingGuard guard(suite::kMappingCalibration);
-        if (guard.AlreadyRunning()) return 1;
-        CRudTscCbDlg dialog;
-        dialog.DoModal();
-        return 0;
+        // A second copy shows nothing.
+        fx::StartRules rules;
+        rules.singleInstanceName = suite::kMappingCalibration;
+        return RunMainDialog<CRudTscCbDlg>(rules);
     }
 };
 

@@ -22,11 +22,7 @@ CRudTscCbDlg::CRudTscCbDlg() : fx::Dialog(IDD) {
         OnPaint();
         return fx::Handled{};
     });
-    OnMessage(WM_TIMER, [this](WPARAM id, LPARAM) {
-        if (id != kAnimationTimerId) return fx::Handled::Default();
-        OnAnimationTick();
-        return fx::Handled{};
-    });
+    OnTimer(kAnimationTimerId, [this] { OnAnimationTick(); });
     OnMessage(WM_LBUTTONDOWN, [this](WPARAM, LPARAM point) { return OnTouch(point); });
 }
 
@@ -37,7 +33,7 @@ bool CRudTscCbDlg::OnInitDialog() {
     screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
     CoverScreen();
     PlaceVersionText();
-    StartTimer(animationTimer_, kAnimationTimerId, kAnimationPeriodMs);
+    StartTimer(kAnimationTimerId, kAnimationPeriodMs);
     return true;
 }
 

@@ -28,5 +28,4 @@ private:
     calibration::CalibrationSequence sequence_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    int animationTimer_ = 0;
 };

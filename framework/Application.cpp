@@ -4,8 +4,6 @@
 
 #include <shellapi.h>
 
-#include "common/SuiteWindows.h"
-
 namespace fx {
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
@@ -18,32 +16,29 @@ int Application::Run() {
     try {
         return InitInstance();
     } catch (...) {
-        return 3;
+        return kExitFailed;
     }
 }
 
-int Application::RunMessageLoop(HWND mainDialog) {
-    MSG msg;
-    for (;;) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) return static_cast<int>(msg.wParam);
-        if (got == -1) return 2;
-        if (mainDialog && IsWindow(mainDialog) && IsDialogMessageA(mainDialog, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+int Application::ModalExitCode(Dialog& dialog) {
+    const INT_PTR result = dialog.DoModal();
+    return dialog.EndedByQuit() ? static_cast<int>(result) : kExitNormal;
 }
+
+namespace {
+
+// Only the name matters; the mapping holds one word.
+constexpr DWORD kMarkBytes = 4;
+
+}  // namespace
 
 NamedMappingGuard::NamedMappingGuard(const char* name) {
-    mapping_.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 4, name));
+    mapping_.reset(
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, kMarkBytes, name));
     alreadyRunning_ = mapping_.valid() && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 HWND FindTopWindow(const char* title) { return FindWindowA(nullptr, title); }
-
-bool CompanionMayStart(const char* ownTitle) {
-    return FindTopWindow(ownTitle) == nullptr && FindTopWindow(suite::kTitlePanel) != nullptr;
-}
 
 void ShellStart(const char* file, int showCommand) {
     ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, showCommand);

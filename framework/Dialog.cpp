@@ -1,15 +1,32 @@
 #include "framework/Dialog.h"
 
+#include <cassert>
+
 #include "framework/Application.h"
 
 namespace fx {
+
+namespace {
+
+// The low four bits of a system command are used by the system.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+// The notification code of a WM_COMMAND that came from an accelerator.
+constexpr int kAcceleratorCode = 1;
+
+}  // namespace
 
 Dialog::Dialog(int templateId) : templateId_(templateId) {}
 
 Dialog::~Dialog() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    if (icon_) DestroyIcon(icon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+bool Dialog::WindowClock::Set(uintptr_t id, unsigned periodMs) {
+    return wnd_ && SetTimer(wnd_, id, periodMs, nullptr) != 0;
+}
+
+void Dialog::WindowClock::Kill(uintptr_t id) {
+    if (wnd_) KillTimer(wnd_, id);
 }
 
 INT_PTR Dialog::DoModal(HWND owner) {
@@ -24,7 +41,8 @@ INT_PTR Dialog::DoModal(HWND owner) {
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
     // A modal dialog is shown once initialisation is over, as the platform's
     // own modal dialogs are; a window that refuses to be shown stays hidden.
-    if (!ended_ && IsWindow(wnd) && !IsWindowVisible(wnd)) ShowWindow(wnd, SW_SHOWNORMAL);
+    if (showAtStart_ && !ended_ && IsWindow(wnd) && !IsWindowVisible(wnd))
+        ShowWindow(wnd, SW_SHOWNORMAL);
 
     WPARAM quitCode = 0;
     while (!ended_ && IsWindow(wnd)) {
@@ -66,14 +84,34 @@ void Dialog::EndDialog(INT_PTR result) {
 
 bool Dialog::PreTranslateMessage(MSG&) { return false; }
 
-void Dialog::OnMessage(UINT msg, MessageFn fn) { messages_[msg] = std::move(fn); }
+void Dialog::OnMessage(UINT msg, MessageFn fn) {
+    assert(msg != WM_TIMER && "timers go through OnTimer");
+    const bool added = messages_.emplace(msg, std::move(fn)).second;
+    assert(added && "a second handler for one message");
+    (void)added;
+}
 
 void Dialog::OnCommand(int id, CommandFn fn, int code) {
+    for (const CommandEntry& e : commands_) {
+        const bool overlaps = e.code == kAnyCode || code == kAnyCode || e.code == code;
+        assert(!(e.id == id && overlaps) && "a second handler for one command");
+        if (e.id == id && overlaps) return;
+    }
     commands_.push_back(CommandEntry{id, code, std::move(fn)});
 }
 
 void Dialog::OnNotify(int id, UINT code, NotifyFn fn) {
+    for (const NotifyEntry& e : notifies_) {
+        assert(!(e.id == id && e.code == code) && "a second handler for one notification");
+        if (e.id == id && e.code == code) return;
+    }
     notifies_.push_back(NotifyEntry{id, code, std::move(fn)});
+}
+
+void Dialog::OnTimer(UINT_PTR id, TimerFn fn, TimerKind kind) {
+    const bool added = timers_.Add(id, kind, std::move(fn));
+    assert(added && "timer 0, or a second handler for one timer");
+    (void)added;
 }
 
 LRESULT Dialog::SendItem(int id, UINT msg, WPARAM w, LPARAM l) const {
@@ -102,26 +140,26 @@ void Dialog::CheckItem(int id, bool checked) const {
 
 bool Dialog::IsItemChecked(int id) const { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; }
 
-void Dialog::StartTimer(int& member, UINT id, UINT periodMs) {
-    member = static_cast<int>(SetTimer(hwnd_, id, periodMs, nullptr));
+bool Dialog::StartTimer(UINT_PTR id, UINT periodMs) {
+    assert(timers_.Has(id) && "a timer without a handler");
+    return timers_.Start(id, periodMs);
 }
 
-void Dialog::StopTimer(int& member) {
-    if (member != 0) KillTimer(hwnd_, static_cast<UINT_PTR>(member));
-    member = 0;
-}
+void Dialog::StopTimer(UINT_PTR id) { timers_.Stop(id); }
+
+bool Dialog::TimerRunning(UINT_PTR id) const { return timers_.Running(id); }
 
 void Dialog::SetProgramIcon(int iconId) {
     if (!icon_) {
-        icon_ = static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXICON),
-                                              GetSystemMetrics(SM_CYICON), 0));
-        smallIcon_ = static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(iconId),
-                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
+        icon_.reset(static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXICON),
+                                                  GetSystemMetrics(SM_CYICON), 0)));
+        smallIcon_.reset(static_cast<HICON>(LoadImageA(Instance(), MAKEINTRESOURCEA(iconId),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0)));
     }
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void Dialog::AddAboutItem(int stringId, int aboutTemplateId) {
@@ -130,7 +168,7 @@ void Dialog::AddAboutItem(int stringId, int aboutTemplateId) {
     char text[128] = {};
     if (menu && LoadStringA(Instance(), static_cast<UINT>(stringId), text, sizeof text) > 0) {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuA(menu, MF_STRING, 0x0010, text);
+        AppendMenuA(menu, MF_STRING, kAboutCommand, text);
     }
 }
 
@@ -153,7 +191,7 @@ bool Dialog::PaintIconIfMinimised() {
     GetClientRect(hwnd_, &r);
     const int x = (r.right - r.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
     const int y = (r.bottom - r.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc, x, y, icon_);
+    DrawIcon(dc, x, y, icon_.get());
     EndPaint(hwnd_, &ps);
     return true;
 }
@@ -167,7 +205,7 @@ bool Dialog::DispatchCommand(WPARAM w) {
             return true;
         }
     }
-    if (code == BN_CLICKED || code == 1) {
+    if (code == BN_CLICKED || code == kAcceleratorCode) {
         if (id == IDOK) {
             OnOK();
             return true;
@@ -178,6 +216,13 @@ bool Dialog::DispatchCommand(WPARAM w) {
         }
     }
     return false;
+}
+
+INT_PTR Dialog::DispatchTimer(WPARAM id) {
+    if (timers_.Fire(static_cast<uintptr_t>(id), TimersHeld()) != TimerFiring::Swallowed)
+        return FALSE;
+    SetWindowLongPtrA(hwnd_, DWLP_MSGRESULT, 0);
+    return TRUE;
 }
 
 // Messages whose result a dialog procedure returns directly instead of
@@ -227,7 +272,7 @@ INT_PTR Dialog::Dispatch(UINT msg, WPARAM w, LPARAM l) {
         return FALSE;
     }
     case WM_SYSCOMMAND:
-        if (aboutTemplateId_ != 0 && (w & 0xFFF0) == 0x0010) {
+        if (aboutTemplateId_ != 0 && (w & kSystemCommandMask) == kAboutCommand) {
             AboutDialog about(aboutTemplateId_);
             about.DoModal(hwnd_);
             return TRUE;
@@ -236,7 +281,9 @@ INT_PTR Dialog::Dispatch(UINT msg, WPARAM w, LPARAM l) {
     case WM_PAINT:
         return PaintIconIfMinimised() ? TRUE : FALSE;
     case WM_QUERYDRAGICON:
-        return reinterpret_cast<INT_PTR>(icon_);
+        return reinterpret_cast<INT_PTR>(icon_.get());
+    case WM_TIMER:
+        return DispatchTimer(w);
     default:
         return FALSE;
     }
@@ -266,6 +313,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(wnd, DWLP_USER, 0);
         self->hwnd_ = nullptr;
+        self->timers_.ForgetAll();
     }
     return result;
 }

@@ -1,4 +1,4 @@
-// RAII owners for kernel handles and GDI objects.
+// RAII owners for kernel handles, GDI objects and icons.
 #pragma once
 #include <windows.h>
 
@@ -69,6 +69,36 @@ using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
+
+// Owns an icon made by LoadImage without LR_SHARED or CreateIconIndirect;
+// destroys it on destruction.
+class IconHandle {
+public:
+    IconHandle() = default;
+    explicit IconHandle(HICON h) : h_(h) {}
+    ~IconHandle() { reset(); }
+    IconHandle(const IconHandle&) = delete;
+    IconHandle& operator=(const IconHandle&) = delete;
+    IconHandle(IconHandle&& o) noexcept : h_(o.release()) {}
+    IconHandle& operator=(IconHandle&& o) noexcept {
+        if (this != &o) reset(o.release());
+        return *this;
+    }
+    HICON get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    HICON release() {
+        HICON h = h_;
+        h_ = nullptr;
+        return h;
+    }
+    void reset(HICON h = nullptr) {
+        if (h_) DestroyIcon(h_);
+        h_ = h;
+    }
+
+private:
+    HICON h_ = nullptr;
+};
 
 // Selects an object into a device context for the lifetime of the guard.
 class SelectGuard {

@@ -6,12 +6,9 @@
 class CTavMsgApp : public fx::Application {
 protected:
     int InitInstance() override {
-        fx::NamedMappingGuard guard(suite::kMappingRelay);
-        if (guard.AlreadyRunning()) return 1;
-        CTavMsgDlg dialog;
-        if (!dialog.Create()) return 0;
-        ShowWindow(dialog.hwnd(), SW_HIDE);
-        return RunMessageLoop(dialog.hwnd());
+        fx::StartRules rules;
+        rules.singleInstanceName = suite::kMappingRelay;
+        return RunMainDialog<CTavMsgDlg>(rules);
     }
 };
 

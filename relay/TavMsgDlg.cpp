@@ -5,6 +5,8 @@
 #include "relay/RelayRule.h"
 
 CTavMsgDlg::CTavMsgDlg() : fx::Dialog(IDD) {
+    // The relay is never seen; only its title matters.
+    KeepHiddenAtStart();
     for (UINT message : relay::kRelayedMessages) {
         OnMessage(message, [this, message](WPARAM w, LPARAM l) {
             return fx::Handled::With(Relay(message, w, l));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds both configurations:
-#   build/host  native: portable logic, unit tests, fuzz targets, tools
-#   build/win   i686 Windows: the programs (build/win/bin), test doubles,
-#               integration tests
+# Configures and builds the three configurations:
+#   build/host   native: portable logic, unit tests, fuzz targets, tools
+#   build/win    i686 Windows, the suite as shipped: the programs
+#                (build/win/bin), test doubles, integration tests
+#   build/win64  the same sources for x86_64 Windows, so that the Wine tests
+#                also run where only 64-bit code runs (wine64)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,6 +12,10 @@ cd "$root"
 [ -f build/host/build.ninja ] || cmake -S . -B build/host -G Ninja >/dev/null
 cmake --build build/host
 
-[ -f build/win/build.ninja ] || cmake -S . -B build/win -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build build/win
+for arch in i686 x86_64; do
+  dir=build/win
+  [ $arch = x86_64 ] && dir=build/win64
+  [ -f $dir/build.ninja ] || cmake -S . -B $dir -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
+  cmake --build $dir
+done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds both configurations and
-# runs every test: unit tests, short fuzz runs, the import check, and the
-# integration tests under Wine on a virtual display.
+# The test command: installs what is missing, builds every configuration and
+# runs every test: unit tests, short fuzz runs, the checks of both Windows
+# builds' executables, and the integration tests under Wine on a virtual
+# display, on the build this machine runs (scripts/wine-session.sh;
+# TAV_WINE_ARCH=i686|x86_64|both chooses).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,13 +11,26 @@ cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh
 
+. scripts/wine-session.sh
+arches=$(wine_arches)
+
 echo "== unit tests (host)"
 ctest --test-dir build/host --output-on-failure -j"$(nproc)" --timeout 120
 
 echo "== fuzz targets (short runs)"
 bash scripts/fuzz.sh 20
 
-echo "== integration tests (Wine)"
-rm -rf build/win/screenshots
-bash scripts/wine-ctest.sh build/win
-echo "screenshots: $root/build/win/screenshots"
+echo "== executables of both Windows builds"
+for arch in i686 x86_64; do
+  ctest --test-dir "$(wine_build_dir "$root" $arch)" --output-on-failure -L static
+done
+
+for arch in $arches; do
+  build=$(wine_build_dir "$root" "$arch")
+  why="the build users get"
+  [ "$arch" = x86_64 ] && { wine_runs_32bit && why="as asked" || why="this machine does not run 32-bit code"; }
+  echo "== integration tests (Wine) on the $arch build ($build): $why"
+  rm -rf "$build/screenshots"
+  TAV_WINE_DIR="$root/build/wine-$arch" bash scripts/wine-ctest.sh "$build" -LE static
+  echo "screenshots: $build/screenshots"
+done

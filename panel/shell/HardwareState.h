@@ -4,13 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "common/RecordWords.h"
+
 namespace panel {
 
-constexpr uint32_t kSetFlag = 0x80000000u;
-
-constexpr uint32_t ValueOf(uint32_t field) { return field & 0x7FFFFFFFu; }
-constexpr uint32_t WithSetFlag(uint32_t value) { return (value & 0x7FFFFFFFu) | kSetFlag; }
-constexpr bool IsSet(uint32_t field) { return (field & kSetFlag) != 0; }
+using suite::IsSet;
+using suite::kSetFlag;
+using suite::ValueOf;
+using suite::WithSetFlag;
 
 struct HardwareState {
     uint32_t brightnessLevel = 0;    // LCD backlight level

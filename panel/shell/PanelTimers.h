@@ -1,8 +1,7 @@
-// The main dialog's window timers: one int member per timer holding its id
-// while it runs and 0 otherwise, and the rule that picks the step of a
-// firing timer.
+// The main dialog's window timers: their ids, which of them the dialog
+// stops before their handler runs, and when none of them may run.
 #pragma once
-#include <cstdint>
+#include "framework/TimerTable.h"
 
 namespace panel {
 
@@ -19,37 +18,31 @@ enum PanelTimerId : int {
     kTimerOsdHide = 120,        // 2000 ms on-screen display timeout
 };
 
-struct PanelTimers {
-    int sync = 0;
-    int parse = 0;
-    int transmit = 0;
-    int slider = 0;
-    int statePush = 0;
-    int wanReset = 0;
-    int wanReenable = 0;
-    int lanPoll = 0;
-    int cameraRestart = 0;
-    int osdHide = 0;
-
-    // The member of timer `id`; nullptr for an id that is not one of ours.
-    int* Member(int id);
-    const int* Member(int id) const;
-    void ClearAll() { *this = PanelTimers{}; }
+struct PanelTimer {
+    PanelTimerId id;
+    // One-shot timers are stopped before their handler; the handlers of the
+    // periodic ones stop them when their work is done.
+    fx::TimerKind kind;
 };
 
-// What one WM_TIMER does.
-struct TimerDecision {
-    // The timer whose step runs (0: none).
-    int step = 0;
-    // False when the message is swallowed without default processing.
-    bool passOn = true;
+constexpr PanelTimer kPanelTimers[] = {
+    {kTimerSync, fx::TimerKind::Periodic},
+    {kTimerParse, fx::TimerKind::Periodic},
+    {kTimerTransmit, fx::TimerKind::Periodic},
+    {kTimerSlider, fx::TimerKind::Periodic},
+    {kTimerStatePush, fx::TimerKind::Periodic},
+    {kTimerWanReset, fx::TimerKind::Periodic},
+    {kTimerWanReenable, fx::TimerKind::Periodic},
+    {kTimerLanPoll, fx::TimerKind::OneShot},
+    {kTimerCameraRestart, fx::TimerKind::Periodic},
+    {kTimerOsdHide, fx::TimerKind::Periodic},
 };
 
-// While suspended or exiting nothing runs and nothing is passed on.
-// Otherwise the members are compared with the firing id in the order
-// 102, 100, 101, 107, 113, 114, 115, 116, 119, 120; the first member that is
-// not 0 and equals the id gives the step.
-TimerDecision DecideTimer(const PanelTimers& timers, uintptr_t firedId, bool suspended,
-                          bool exiting);
+// The kind of timer `id` (periodic for an id that is not one of ours).
+fx::TimerKind PanelTimerKind(int id);
+
+// While the machine is suspended or the panel is ending, no timer runs and
+// every timer message is swallowed.
+constexpr bool PanelTimersHeld(bool suspended, bool exiting) { return suspended || exiting; }
 
 }  // namespace panel

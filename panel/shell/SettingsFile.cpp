@@ -1,7 +1,5 @@
 #include "panel/shell/SettingsFile.h"
 
-#include <cstdio>
-
 namespace panel {
 
 namespace {
@@ -40,38 +38,7 @@ constexpr uint32_t kDefaultOnlyValueA = 0x80000001u;
 constexpr size_t kDefaultOnlyOffsetB = 44;
 constexpr uint32_t kDefaultOnlyValueB = 0x80000005u;
 
-class StdRecordFile : public RecordFile {
-public:
-    explicit StdRecordFile(std::FILE* file) : file_(file) {}
-    ~StdRecordFile() override { std::fclose(file_); }
-    StdRecordFile(const StdRecordFile&) = delete;
-    StdRecordFile& operator=(const StdRecordFile&) = delete;
-
-    size_t Read(uint8_t* data, size_t size) override { return std::fread(data, 1, size, file_); }
-    // The block counts as written only once it left the library's buffer,
-    // so a full disk or a locked range is seen here and not lost at close.
-    bool Write(const uint8_t* data, size_t size) override {
-        return std::fwrite(data, 1, size, file_) == size && std::fflush(file_) == 0;
-    }
-
-private:
-    std::FILE* file_;
-};
-
 }  // namespace
-
-uint32_t RecordWord(const SettingsRecord& record, size_t offset) {
-    return static_cast<uint32_t>(record[offset]) | static_cast<uint32_t>(record[offset + 1]) << 8 |
-           static_cast<uint32_t>(record[offset + 2]) << 16 |
-           static_cast<uint32_t>(record[offset + 3]) << 24;
-}
-
-void SetRecordWord(SettingsRecord& record, size_t offset, uint32_t value) {
-    record[offset] = static_cast<uint8_t>(value);
-    record[offset + 1] = static_cast<uint8_t>(value >> 8);
-    record[offset + 2] = static_cast<uint8_t>(value >> 16);
-    record[offset + 3] = static_cast<uint8_t>(value >> 24);
-}
 
 SettingsRecord MakeDefaultRecord() {
     SettingsRecord record{};
@@ -100,12 +67,6 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
     }
 }
 
-std::unique_ptr<RecordFile> StdFileSystem::Open(const char* name, const char* mode) {
-    std::FILE* file = std::fopen(name, mode);
-    if (!file) return nullptr;
-    return std::make_unique<StdRecordFile>(file);
-}
-
 const char* SaveErrorText(SaveError error) {
     switch (error) {
     case SaveError::DefaultNotWritten:
@@ -123,14 +84,14 @@ const char* SaveErrorText(SaveError error) {
 SaveError SettingsFile::Load(HardwareState& state) {
     SettingsRecord record{};
     bool good = false;
-    if (std::unique_ptr<RecordFile> file = files_.Open(name_, "rb")) {
+    if (std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "rb")) {
         good = file->Read(record.data(), record.size()) == record.size() &&
                RecordWord(record, 0) == kSettingsMagic;
     }
     SaveError error = SaveError::None;
     if (!good) {
         record = MakeDefaultRecord();
-        if (std::unique_ptr<RecordFile> file = files_.Open(name_, "wb")) {
+        if (std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "wb")) {
             if (!file->Write(record.data(), record.size())) error = SaveError::DefaultNotWritten;
         }
     }
@@ -140,7 +101,7 @@ SaveError SettingsFile::Load(HardwareState& state) {
 
 SaveError SettingsFile::Save(const HardwareState& state) {
     const SettingsRecord record = MakeRecordFromState(state);
-    std::unique_ptr<RecordFile> file = files_.Open(name_, "r+b");
+    std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "r+b");
     if (!file) file = files_.Open(name_, "wb");
     if (!file) return SaveError::NotOpened;
     return file->Write(record.data(), record.size()) ? SaveError::None : SaveError::NotWritten;

@@ -6,8 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "common/RecordFile.h"
+#include "common/RecordWords.h"
 #include "panel/shell/HardwareState.h"
 
 namespace panel {
@@ -19,8 +20,8 @@ constexpr const char kSettingsFileName[] = "TavWin.dat";
 
 using SettingsRecord = std::array<uint8_t, kSettingsRecordSize>;
 
-uint32_t RecordWord(const SettingsRecord& record, size_t offset);
-void SetRecordWord(SettingsRecord& record, size_t offset, uint32_t value);
+using suite::RecordWord;
+using suite::SetRecordWord;
 
 // The record written when the file is missing, short or foreign.
 SettingsRecord MakeDefaultRecord();
@@ -31,31 +32,6 @@ SettingsRecord MakeRecordFromState(const HardwareState& state);
 // `state`, and the default of every other one. Fields that are not stored
 // (orientation, volume, mute) stay as they are.
 void ApplyRecordToState(const SettingsRecord& record, HardwareState& state);
-
-// The file underneath, one open file at a time: a seam so the rules can be
-// checked without a disk (and the program uses the C library's files).
-class RecordFile {
-public:
-    virtual ~RecordFile() = default;
-    // Bytes read into `data`, at most `size`.
-    virtual size_t Read(uint8_t* data, size_t size) = 0;
-    // True when all `size` bytes reached the file.
-    virtual bool Write(const uint8_t* data, size_t size) = 0;
-};
-
-class FileSystem {
-public:
-    virtual ~FileSystem() = default;
-    // Opens `name` with a C library mode ("rb", "wb", "r+b"); nullptr when
-    // it cannot be opened. The file closes when the object goes.
-    virtual std::unique_ptr<RecordFile> Open(const char* name, const char* mode) = 0;
-};
-
-// Files of the C library, resolved against the current directory.
-class StdFileSystem : public FileSystem {
-public:
-    std::unique_ptr<RecordFile> Open(const char* name, const char* mode) override;
-};
 
 // What went wrong while writing; the number is the one the user sees.
 enum class SaveError {
@@ -70,7 +46,7 @@ const char* SaveErrorText(SaveError error);
 
 class SettingsFile {
 public:
-    explicit SettingsFile(FileSystem& files, const char* name = kSettingsFileName)
+    explicit SettingsFile(suite::FileSystem& files, const char* name = kSettingsFileName)
         : files_(files), name_(name) {}
 
     // Fills the stored fields of `state` from the file. A missing, short or
@@ -82,7 +58,7 @@ public:
     SaveError Save(const HardwareState& state);
 
 private:
-    FileSystem& files_;
+    suite::FileSystem& files_;
     const char* name_;
 };
 

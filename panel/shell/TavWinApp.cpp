@@ -6,13 +6,10 @@
 class CTavWinApp : public fx::Application {
 protected:
     int InitInstance() override {
-        // Held for the life of the process: a second TavWin ends here,
-        // before any window exists.
-        fx::NamedMappingGuard guard(suite::kMappingPanel);
-        if (guard.AlreadyRunning()) return 1;
-        CTavWinDlg dialog;
-        dialog.DoModal();
-        return 0;
+        // A second TavWin ends here, before any window exists.
+        fx::StartRules rules;
+        rules.singleInstanceName = suite::kMappingPanel;
+        return RunMainDialog<CTavWinDlg>(rules);
     }
 };
 

@@ -39,7 +39,6 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
         TearDown("WM_ENDSESSION");
         return fx::Handled::Default();
     });
-    OnMessage(WM_TIMER, [this](WPARAM w, LPARAM) { return OnTimer(w); });
     OnMessage(WM_HIDLINK_DATA, [this](WPARAM, LPARAM) {
         return fx::Handled::With(m_protocol.OnHidLinkData());
     });
@@ -62,6 +61,7 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
     OnCommand(IDC_FNKEYS, [this] { OnCompanionButton(suite::kTitleFnKeys, suite::kFileFnKeys); },
               BN_CLICKED);
     for (int id : kIdleButtons) OnCommand(id, [] {}, BN_CLICKED);
+    RegisterTimers();
     RegisterControlHandlers();
 }
 
@@ -76,7 +76,6 @@ bool CTavWinDlg::OnInitDialog() {
     SetButtonIcons();                          // 7
     LoadSettings();                            // 8
     LoadUserProgramTable();                    // 9
-    m_timers.ClearAll();                       // 10
     ResetOsdState();
     CreateOsd();                               // 11
     AddTrayIcon();                             // 12
@@ -165,51 +164,23 @@ void CTavWinDlg::TearDown(const char* /*reason*/) {
 
 // --- timers ---
 
-fx::Handled CTavWinDlg::OnTimer(WPARAM id) {
-    const panel::TimerDecision decision =
-        panel::DecideTimer(m_timers, static_cast<uintptr_t>(id), m_power.Suspended(), m_exiting);
-    if (!decision.passOn) return fx::Handled{};
-    if (decision.step != 0) RunTimerStep(decision.step);
-    return fx::Handled::Default();
+void CTavWinDlg::RegisterTimers() {
+    const auto add = [this](panel::PanelTimerId id, TimerFn fn) {
+        OnTimer(id, std::move(fn), panel::PanelTimerKind(id));
+    };
+    add(panel::kTimerSync, [this] { m_protocol.OnSyncTimer(); });
+    add(panel::kTimerParse, [this] { m_protocol.OnParseTimer(); });
+    add(panel::kTimerTransmit, [this] { m_protocol.FlushTransmit(); });
+    add(panel::kTimerSlider, [this] { m_brightness.OnSliderTimer(); });
+    add(panel::kTimerStatePush, [this] { m_protocol.OnPushTimer(); });
+    add(panel::kTimerWanReset, [this] { m_radios.Wan().OnWanResetOffTimer(); });
+    add(panel::kTimerWanReenable, [this] { m_radios.Wan().OnWanResetOnTimer(); });
+    add(panel::kTimerLanPoll, [this] { PollLanLink(); });
+    add(panel::kTimerCameraRestart, [this] { m_protocol.OnCameraRestartTimer(); });
+    add(panel::kTimerOsdHide, [this] { ShowOsd(false, panel::OsdNone); });
 }
 
-void CTavWinDlg::RunTimerStep(int step) {
-    switch (step) {
-    case panel::kTimerSync:
-        m_protocol.OnSyncTimer();
-        break;
-    case panel::kTimerParse:
-        m_protocol.OnParseTimer();
-        break;
-    case panel::kTimerTransmit:
-        m_protocol.FlushTransmit();
-        break;
-    case panel::kTimerSlider:
-        m_brightness.OnSliderTimer();
-        break;
-    case panel::kTimerStatePush:
-        m_protocol.OnPushTimer();
-        break;
-    case panel::kTimerWanReset:
-        m_radios.Wan().OnWanResetOffTimer();
-        break;
-    case panel::kTimerWanReenable:
-        m_radios.Wan().OnWanResetOnTimer();
-        break;
-    case panel::kTimerLanPoll:
-        StopTimer(panel::kTimerLanPoll);
-        PollLanLink();
-        break;
-    case panel::kTimerCameraRestart:
-        m_protocol.OnCameraRestartTimer();
-        break;
-    case panel::kTimerOsdHide:
-        ShowOsd(false, panel::OsdNone);
-        break;
-    default:
-        break;
-    }
-}
+bool CTavWinDlg::TimersHeld() const { return panel::PanelTimersHeld(m_power.Suspended(), m_exiting); }
 
 // --- settings ---
 

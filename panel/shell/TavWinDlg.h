@@ -69,8 +69,8 @@ private:
     void TearDown(const char* reason);
 
     // --- timers (TavWinDlg.cpp) ---
-    fx::Handled OnTimer(WPARAM id);
-    void RunTimerStep(int step);
+    void RegisterTimers();
+    bool TimersHeld() const override;
 
     // --- settings (TavWinDlg.cpp) ---
     void LoadSettings() override;
@@ -196,8 +196,7 @@ private:
 
     HICON m_hIcon = nullptr;
     panel::HardwareState m_state;
-    panel::PanelTimers m_timers;
-    panel::StdFileSystem m_files;
+    suite::StdFileSystem m_files;
     panel::SettingsFile m_settings{m_files};
     CHidLink m_link;
     ctrl::ControllerProtocol m_protocol{*this};

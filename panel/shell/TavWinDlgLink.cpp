@@ -50,19 +50,16 @@ ctrl::HardwareSnapshot CTavWinDlg::PushState() const {
     return s;
 }
 
-// --- timers by id: the member holds the id while the timer runs ---
+// --- timers by id ---
 
 void CTavWinDlg::StartTimer(int id, unsigned periodMs) {
-    if (int* member = m_timers.Member(id)) fx::Dialog::StartTimer(*member, static_cast<UINT>(id), periodMs);
+    fx::Dialog::StartTimer(static_cast<UINT_PTR>(id), periodMs);
 }
 
-void CTavWinDlg::StopTimer(int id) {
-    if (int* member = m_timers.Member(id)) fx::Dialog::StopTimer(*member);
-}
+void CTavWinDlg::StopTimer(int id) { fx::Dialog::StopTimer(static_cast<UINT_PTR>(id)); }
 
 bool CTavWinDlg::TimerRunning(int id) const {
-    const int* member = m_timers.Member(id);
-    return member && *member != 0;
+    return fx::Dialog::TimerRunning(static_cast<UINT_PTR>(id));
 }
 
 // --- dialog controls ---

@@ -9,7 +9,9 @@ constexpr int kTrayMenuId = 129;
 constexpr char kTip[] = "TavWin";
 }  // namespace
 
-#if defined(_WIN32) && !defined(_WIN64)
+#ifdef _WIN64
+static_assert(NOTIFYICONDATAA_V2_SIZE == 504, "the 64-bit version-2 notification record is 504 bytes");
+#else
 static_assert(NOTIFYICONDATAA_V2_SIZE == 488, "the version-2 notification record is 488 bytes");
 #endif
 

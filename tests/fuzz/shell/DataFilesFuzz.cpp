@@ -11,6 +11,7 @@
 
 #include "common/UserProgramTable.h"
 #include "panel/shell/SettingsFile.h"
+#include "tests/support/MemoryFileSystem.h"
 
 namespace {
 
@@ -19,51 +20,13 @@ namespace {
         if (!(cond)) abort();   \
     } while (0)
 
-// One file in memory with the C library's mode semantics.
-class MemoryFiles : public panel::FileSystem {
-public:
-    std::map<std::string, std::vector<uint8_t>> files;
-
-    std::unique_ptr<panel::RecordFile> Open(const char* name, const char* mode) override {
-        const std::string m = mode;
-        auto found = files.find(name);
-        if ((m == "rb" || m == "r+b") && found == files.end()) return nullptr;
-        if (m == "wb") files[name].clear();
-        return std::make_unique<File>(files[name]);
-    }
-
-private:
-    class File : public panel::RecordFile {
-    public:
-        explicit File(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-        size_t Read(uint8_t* data, size_t size) override {
-            size_t n = 0;
-            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
-            return n;
-        }
-        bool Write(const uint8_t* data, size_t size) override {
-            for (size_t i = 0; i < size; ++i, ++pos_) {
-                if (pos_ < bytes_.size())
-                    bytes_[pos_] = data[i];
-                else
-                    bytes_.push_back(data[i]);
-            }
-            return true;
-        }
-
-    private:
-        std::vector<uint8_t>& bytes_;
-        size_t pos_ = 0;
-    };
-};
-
 bool InRange(uint32_t field, uint32_t lo, uint32_t hi) {
     const uint32_t v = panel::ValueOf(field);
     return panel::IsSet(field) && v >= lo && v <= hi;
 }
 
 void CheckSettings(const uint8_t* data, size_t size) {
-    MemoryFiles files;
+    tavtest::MemoryFileSystem files;
     files.files["TavWin.dat"] = std::vector<uint8_t>(data, data + size);
     panel::SettingsFile settings(files);
     panel::HardwareState state;

@@ -233,7 +233,11 @@ TEST(PanelRelay, RunningRelayIsNotStartedAgainAndIsStoppedAtExit) {
 // by the close box, deleted at exit, and not brought back after the exit
 // sequence began.
 TEST(PanelTray, IconAddedAtStartUpAgainAfterTaskbarRestartDeletedAtExit) {
+#ifdef _WIN64
+    static_assert(NOTIFYICONDATAA_V2_SIZE == 504, "the 64-bit version-2 notification record");
+#else
     static_assert(NOTIFYICONDATAA_V2_SIZE == 488, "the 32-bit version-2 notification record");
+#endif
     FakeTaskbar taskbar;
     ASSERT_TRUE(taskbar.ok());
     taskbar.ExpectTip("TavWin");

@@ -9,29 +9,24 @@ namespace {
 
 class MinimalDialog : public fx::Dialog {
 public:
-    MinimalDialog() : fx::Dialog(100) {
-        OnMessage(WM_TIMER, [this](WPARAM, LPARAM) {
-            ++ticks_;
-            return fx::Handled{};
-        });
+    MinimalDialog() : fx::Dialog(kTemplateId) {
+        OnTimer(kTickTimerId, [this] { ++ticks_; });
     }
 
 private:
     bool OnInitDialog() override {
-        StartTimer(timer_, 100, 100);
+        StartTimer(kTickTimerId, kTickPeriodMs);
         return true;
     }
-    int timer_ = 0;
+    static constexpr int kTemplateId = 100;
+    static constexpr UINT kTickTimerId = 100;
+    static constexpr UINT kTickPeriodMs = 100;
     unsigned ticks_ = 0;
 };
 
 class MinimalApp : public fx::Application {
 protected:
-    int InitInstance() override {
-        MinimalDialog dialog;
-        dialog.DoModal();
-        return 0;
-    }
+    int InitInstance() override { return RunMainDialog<MinimalDialog>(fx::StartRules{}); }
 };
 
 }  // namespace

@@ -1,87 +1,87 @@
-// The timer dispatcher's choice: gates first, then the members in their
-// fixed order.
+// The panel's timers in the dialog's timer table: each running timer runs
+// its own step, a stopped or foreign one nothing; the LAN link poll alone is
+// stopped before its step; while suspended or exiting every timer message
+// is swallowed.
 #include "panel/shell/PanelTimers.h"
 
 #include <gtest/gtest.h>
 
-using panel::DecideTimer;
-using panel::PanelTimers;
+#include <set>
+#include <vector>
+
+using fx::TimerFiring;
+using panel::PanelTimersHeld;
 
 namespace {
 
+class FakeClock : public fx::TimerClock {
+public:
+    std::set<uintptr_t> running;
+    bool Set(uintptr_t id, unsigned) override { return running.insert(id), true; }
+    void Kill(uintptr_t id) override { running.erase(id); }
+};
+
 constexpr int kAllIds[] = {102, 100, 101, 107, 113, 114, 115, 116, 119, 120};
 
-PanelTimers AllRunning() {
-    PanelTimers t;
-    for (int id : kAllIds) *t.Member(id) = id;
-    return t;
+class PanelTimersTest : public ::testing::Test {
+protected:
+    PanelTimersTest() {
+        for (const panel::PanelTimer& t : panel::kPanelTimers) {
+            const int id = t.id;
+            EXPECT_TRUE(table.Add(id, t.kind, [this, id] { ran.push_back(id); })) << id;
+        }
+    }
+    void StartAll() {
+        for (int id : kAllIds) table.Start(id, 100);
+    }
+    FakeClock clock;
+    fx::TimerTable table{clock};
+    std::vector<int> ran;
+};
+
+TEST_F(PanelTimersTest, TheTableHoldsEveryTimerOnce) {
+    ASSERT_EQ(std::size(panel::kPanelTimers), std::size(kAllIds));
+    for (int id : kAllIds) EXPECT_TRUE(table.Has(id)) << id;
 }
 
-TEST(PanelTimers, EachRunningTimerRunsItsOwnStepAndPassesOn) {
-    const PanelTimers t = AllRunning();
+TEST_F(PanelTimersTest, EachRunningTimerRunsItsOwnStepAndPassesOn) {
+    StartAll();
     for (int id : kAllIds) {
-        const panel::TimerDecision d = DecideTimer(t, static_cast<uintptr_t>(id), false, false);
-        EXPECT_EQ(d.step, id);
-        EXPECT_TRUE(d.passOn) << id;
+        ran.clear();
+        EXPECT_EQ(table.Fire(id, PanelTimersHeld(false, false)), TimerFiring::Ran) << id;
+        EXPECT_EQ(ran, std::vector<int>{id});
     }
 }
 
-TEST(PanelTimers, StoppedTimerOrForeignIdRunsNothingButIsPassedOn) {
-    PanelTimers t = AllRunning();
-    *t.Member(107) = 0;  // the debounce already ran
+TEST_F(PanelTimersTest, StoppedTimerOrForeignIdRunsNothingButIsPassedOn) {
+    StartAll();
+    table.Stop(107);  // the debounce already ran
     for (uintptr_t id : {uintptr_t{107}, uintptr_t{0}, uintptr_t{1}, uintptr_t{103},
-                         uintptr_t{0x10000 + 100}}) {
-        const panel::TimerDecision d = DecideTimer(t, id, false, false);
-        EXPECT_EQ(d.step, 0) << id;
-        EXPECT_TRUE(d.passOn) << id;
-    }
-    EXPECT_EQ(DecideTimer(PanelTimers{}, 0, false, false).step, 0) << "0 never matches";
+                         uintptr_t{0x10000 + 100}})
+        EXPECT_EQ(table.Fire(id, false), TimerFiring::Ignored) << id;
+    EXPECT_TRUE(ran.empty());
 }
 
-TEST(PanelTimers, SuspendedOrExitingSwallowsEveryTimer) {
-    const PanelTimers t = AllRunning();
+TEST_F(PanelTimersTest, OnlyTheLanPollIsStoppedBeforeItsStep) {
+    StartAll();
+    for (int id : kAllIds) {
+        table.Fire(id, false);
+        EXPECT_EQ(table.Running(id), id != panel::kTimerLanPoll) << id;
+    }
+}
+
+TEST_F(PanelTimersTest, SuspendedOrExitingSwallowsEveryTimer) {
+    StartAll();
     const struct {
         bool suspended, exiting;
     } gates[] = {{true, false}, {false, true}, {true, true}};
     for (const auto& g : gates) {
-        for (int id : kAllIds) {
-            const panel::TimerDecision d = DecideTimer(t, static_cast<uintptr_t>(id), g.suspended, g.exiting);
-            EXPECT_EQ(d.step, 0) << id;
-            EXPECT_FALSE(d.passOn) << id;
-        }
+        for (int id : kAllIds)
+            EXPECT_EQ(table.Fire(id, PanelTimersHeld(g.suspended, g.exiting)), TimerFiring::Swallowed)
+                << id;
     }
-}
-
-// A member matches by the value it holds; when two members hold the same
-// value, the one earlier in the order wins.
-TEST(PanelTimers, FirstMatchingMemberInOrderWins) {
-    const struct {
-        int first, second;  // both hold the same value; `first` comes earlier
-    } cases[] = {{102, 100}, {100, 101}, {101, 107}, {107, 113}, {113, 114},
-                 {114, 115}, {115, 116}, {116, 119}, {119, 120}, {102, 120}};
-    for (const auto& c : cases) {
-        PanelTimers t;
-        *t.Member(c.first) = 555;
-        *t.Member(c.second) = 555;
-        EXPECT_EQ(DecideTimer(t, 555, false, false).step, c.first) << c.first << "/" << c.second;
-    }
-}
-
-TEST(PanelTimers, MembersByIdAndClearing) {
-    PanelTimers t = AllRunning();
-    EXPECT_EQ(t.parse, 100);
-    EXPECT_EQ(t.transmit, 101);
-    EXPECT_EQ(t.sync, 102);
-    EXPECT_EQ(t.slider, 107);
-    EXPECT_EQ(t.statePush, 113);
-    EXPECT_EQ(t.wanReset, 114);
-    EXPECT_EQ(t.wanReenable, 115);
-    EXPECT_EQ(t.lanPoll, 116);
-    EXPECT_EQ(t.cameraRestart, 119);
-    EXPECT_EQ(t.osdHide, 120);
-    EXPECT_EQ(t.Member(103), nullptr);
-    t.ClearAll();
-    for (int id : kAllIds) EXPECT_EQ(*t.Member(id), 0) << id;
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(table.Running(panel::kTimerLanPoll)) << "a swallowed one-shot still runs";
 }
 
 }  // namespace

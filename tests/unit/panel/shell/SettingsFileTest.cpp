@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MemoryFileSystem.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,59 +22,6 @@ using panel::SettingsRecord;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Files in memory with the C library's mode semantics, and switches that
-// make an open or a write fail.
-class MemoryFiles : public panel::FileSystem {
-public:
-    std::map<std::string, Bytes> files;
-    std::set<std::string> failingModes;  // opens with these modes fail
-    bool writesFail = false;
-    size_t shortWriteBytes = 0;          // a failing write still stores this many
-    std::vector<std::string> opened;     // modes, in order
-
-    std::unique_ptr<panel::RecordFile> Open(const char* name, const char* mode) override {
-        opened.push_back(mode);
-        const std::string m = mode;
-        if (failingModes.count(m)) return nullptr;
-        auto found = files.find(name);
-        if (m == "rb" || m == "r+b") {
-            if (found == files.end()) return nullptr;
-        } else if (m == "wb") {
-            files[name].clear();
-        } else {
-            ADD_FAILURE() << "unexpected mode " << m;
-            return nullptr;
-        }
-        return std::make_unique<File>(*this, files[name]);
-    }
-
-private:
-    class File : public panel::RecordFile {
-    public:
-        File(MemoryFiles& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
-        size_t Read(uint8_t* data, size_t size) override {
-            size_t n = 0;
-            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
-            return n;
-        }
-        bool Write(const uint8_t* data, size_t size) override {
-            const size_t n = owner_.writesFail ? std::min(size, owner_.shortWriteBytes) : size;
-            for (size_t i = 0; i < n; ++i, ++pos_) {
-                if (pos_ < bytes_.size())
-                    bytes_[pos_] = data[i];
-                else
-                    bytes_.push_back(data[i]);
-            }
-            return !owner_.writesFail;
-        }
-
-    private:
-        MemoryFiles& owner_;
-        Bytes& bytes_;
-        size_t pos_ = 0;
-    };
-};
 
 uint32_t WordAt(const Bytes& b, size_t offset) {
     return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
@@ -92,7 +41,8 @@ const std::map<size_t, uint32_t> kDefaultWords = {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    MemoryFiles files;
+    void TearDown() override { EXPECT_TRUE(files.unexpectedModes.empty()); }
+    tavtest::MemoryFileSystem files;
     SettingsFile settings{files};
     HardwareState state;
 
@@ -372,7 +322,7 @@ protected:
         std::fclose(f);
     }
     std::string dir, path;
-    panel::StdFileSystem files;
+    suite::StdFileSystem files;
 };
 
 TEST_F(StdSettingsFileTest, DefaultFileThenInPlaceSaveOfALongerFile) {

@@ -1,0 +1,70 @@
+// Files in memory with the C library's mode semantics ("rb" and "r+b" need
+// the file, "wb" empties or creates it), and switches that make an open or
+// a write fail. For tests of the data-file rules.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/RecordFile.h"
+
+namespace tavtest {
+
+class MemoryFileSystem : public suite::FileSystem {
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    std::map<std::string, Bytes> files;
+    std::set<std::string> failingModes;  // opens with these modes fail
+    bool writesFail = false;
+    size_t shortWriteBytes = 0;          // a failing write still stores this many
+    std::vector<std::string> opened;     // modes, in order
+    std::vector<std::string> unexpectedModes;
+
+    std::unique_ptr<suite::RecordFile> Open(const char* name, const char* mode) override {
+        opened.push_back(mode);
+        const std::string m = mode;
+        if (failingModes.count(m)) return nullptr;
+        if (m == "rb" || m == "r+b") {
+            if (files.find(name) == files.end()) return nullptr;
+        } else if (m == "wb") {
+            files[name].clear();
+        } else {
+            unexpectedModes.push_back(m);
+            return nullptr;
+        }
+        return std::make_unique<File>(*this, files[name]);
+    }
+
+private:
+    class File : public suite::RecordFile {
+    public:
+        File(MemoryFileSystem& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
+        size_t Read(uint8_t* data, size_t size) override {
+            size_t n = 0;
+            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
+            return n;
+        }
+        bool Write(const uint8_t* data, size_t size) override {
+            const size_t n = owner_.writesFail ? std::min(size, owner_.shortWriteBytes) : size;
+            for (size_t i = 0; i < n; ++i, ++pos_) {
+                if (pos_ < bytes_.size())
+                    bytes_[pos_] = data[i];
+                else
+                    bytes_.push_back(data[i]);
+            }
+            return !owner_.writesFail;
+        }
+
+    private:
+        MemoryFileSystem& owner_;
+        Bytes& bytes_;
+        size_t pos_ = 0;
+    };
+};
+
+}  // namespace tavtest
