@@ -55,5 +55,9 @@ if(WIN32)
       target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAV_OUTPUT_DIR})
+    add_dependencies(programs ${name})
   endfunction()
+
+  # `programs`: the suite's executables alone, without test doubles and tests.
+  add_custom_target(programs)
 endif()

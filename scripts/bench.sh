@@ -10,15 +10,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 idle=${1:-60}
 
-bash scripts/setup.sh
+bash scripts/setup.sh >/dev/null
 bash scripts/build.sh >/dev/null
 
-export TAV_WINE_DIR=${TAV_WINE_DIR:-$root/build/wine-bench}
 . scripts/wine-session.sh
+arch=$(wine_arches)
+arch=${arch%% *}
+echo "bench: the $arch build ($(wine_build_dir "$root" "$arch")) under Wine, simulated controller"
+export TAV_WINE_DIR=${TAV_WINE_DIR:-$root/build/wine-bench}
 trap wine_session_stop EXIT
-wine_session_start "$root"
-export TAV_BIN_DIR="Z:$root/build/win/bin" TAV_TESTBIN_DIR="Z:$root/build/win/testbin"
-bench="$root/build/win/testbin/PanelBench.exe"
+wine_session_start "$root" "$arch"
+export TAV_BIN_DIR="Z:$TAV_WIN_BUILD/bin" TAV_TESTBIN_DIR="Z:$TAV_WIN_BUILD/testbin"
+bench="$TAV_WIN_BUILD/testbin/PanelBench.exe"
 
 echo "== link"
 timeout 300 wine "$bench" link | tr -d '\r'

@@ -5,6 +5,9 @@
 #                (build/win/bin), test doubles, integration tests
 #   build/win64  the same sources for x86_64 Windows, so that the Wine tests
 #                also run where only 64-bit code runs (wine64)
+#
+# TAV_PROGRAMS_ONLY="ARCH..." builds only the programs of those Windows
+# builds (the test command uses it for the build whose tests do not run here).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,5 +20,8 @@ for arch in i686 x86_64; do
   [ $arch = x86_64 ] && dir=build/win64
   [ -f $dir/build.ninja ] || cmake -S . -B $dir -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
-  cmake --build $dir
+  case " ${TAV_PROGRAMS_ONLY:-} " in
+    *" $arch "*) cmake --build $dir --target programs ;;
+    *) cmake --build $dir ;;
+  esac
 done

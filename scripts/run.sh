@@ -29,14 +29,16 @@ trap cleanup EXIT
 wine_session_start "$root"
 
 mkdir -p "$demo/screenshots"
-export TAV_BIN_DIR="Z:$root/build/win/bin" TAV_TESTBIN_DIR="Z:$root/build/win/testbin"
+# The session chose the build this machine runs (TAV_WIN_BUILD).
+echo "run: the ${TAV_WINE_RUN_ARCH} build ($TAV_WIN_BUILD)"
+export TAV_BIN_DIR="Z:$TAV_WIN_BUILD/bin" TAV_TESTBIN_DIR="Z:$TAV_WIN_BUILD/testbin"
 export TAV_SCREENSHOT_DIR="Z:$demo/screenshots"
-testbin="$root/build/win/testbin"
+testbin="$TAV_WIN_BUILD/testbin"
 
 if [ $interactive = yes ]; then
   work="$demo/panel"
   rm -rf "$work" && mkdir -p "$work"
-  cp "$root"/build/win/bin/*.exe "$testbin/hid.dll" "$testbin/setupapi.dll" "$work/"
+  cp "$TAV_WIN_BUILD"/bin/*.exe "$testbin/hid.dll" "$testbin/setupapi.dll" "$work/"
   echo "run: TavWin starts in $work; type controller events below (help lists them)"
   (cd "$work" && sleep 1 && exec wine TavWin.exe >"$demo/tavwin.out" 2>&1) &
   (cd "$work" && wine "$testbin/ControllerSim.exe") || true

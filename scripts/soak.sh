@@ -12,22 +12,26 @@ cd "$root"
 seconds=${1:-600}
 
 bash scripts/setup.sh
-[ -f build/win/build.ninja ] || cmake -S . -B build/win -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build build/win --target PanelSoak >/dev/null
+. scripts/wine-session.sh
+arch=$(wine_arches)
+arch=${arch%% *}
+build=$(wine_build_dir "$root" "$arch")
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
+cmake --build "$build" --target PanelSoak >/dev/null
 
 export TAV_WINE_DIR=${TAV_WINE_DIR:-$root/build/wine-soak}
-. scripts/wine-session.sh
 trap wine_session_stop EXIT
-wine_session_start "$root"
-export TAV_BIN_DIR="Z:$root/build/win/bin" TAV_TESTBIN_DIR="Z:$root/build/win/testbin"
+wine_session_start "$root" "$arch"
+echo "soak: the $arch build ($build)"
+export TAV_BIN_DIR="Z:$build/bin" TAV_TESTBIN_DIR="Z:$build/testbin"
 
 # The output goes to a file: Wine's helper processes inherit it and would
 # hold a pipe open after the run. It is shown as it grows, without the sound
 # system's complaints (no sound card here).
 out="$TAV_WINE_DIR/soak.log"
 : >"$out"
-timeout -k 10 $((seconds + 180)) wine "$root/build/win/testbin/PanelSoak.exe" "$seconds" >"$out" 2>&1 &
+timeout -k 10 $((seconds + 180)) wine "$build/testbin/PanelSoak.exe" "$seconds" >"$out" 2>&1 &
 soak=$!
 tail -n +1 --pid="$soak" -f "$out" | tr -d '\r' | grep --line-buffered -v '^ALSA lib' || true
 wait "$soak"

@@ -9,10 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
-bash scripts/build.sh
-
 . scripts/wine-session.sh
 arches=$(wine_arches)
+# The other Windows build's programs are built for their checks; its tests,
+# which would not run here, are not.
+untested=
+for arch in i686 x86_64; do
+  case " $arches " in *" $arch "*) ;; *) untested="$untested $arch" ;; esac
+done
+TAV_PROGRAMS_ONLY="$untested" bash scripts/build.sh
 
 echo "== unit tests (host)"
 ctest --test-dir build/host --output-on-failure -j"$(nproc)" --timeout 120
@@ -22,7 +27,7 @@ bash scripts/fuzz.sh 20
 
 echo "== executables of both Windows builds"
 for arch in i686 x86_64; do
-  ctest --test-dir "$(wine_build_dir "$root" $arch)" --output-on-failure -L static
+  bash scripts/check-imports.sh "$(wine_build_dir "$root" $arch)/bin" $arch
 done
 
 for arch in $arches; do

@@ -146,6 +146,10 @@ int CountFullScreenDialogs() {
 // press (SetCursorPos followed by a press raced that way under Wine).
 // Absolute coordinates are in 1/65536 of the screen, rounded up so that the
 // platform's truncating conversion lands on `p` exactly.
+// Under Wine the cursor has been seen to stay where it was after such an
+// event (x86_64 build, virtual desktop, busy machine); the click is then sent
+// again. A press that stayed behind lands on the grid away from the shown
+// target, which is a miss and changes nothing.
 bool Click(Pt p) {
     const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     INPUT in[2] = {};
@@ -155,13 +159,24 @@ bool Click(Pt p) {
     in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
     in[1].type = INPUT_MOUSE;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    if (SendInput(2, in, sizeof(INPUT)) != 2) return false;
-    return WaitFor(
-        [&] {
-            POINT at{};
-            return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
-        },
-        2000);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (SendInput(2, in, sizeof(INPUT)) != 2) return false;
+        const bool arrived = WaitFor(
+            [&] {
+                POINT at{};
+                return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
+            },
+            1500);
+        if (arrived) return true;
+    }
+    return false;
+}
+
+// Where the cursor is, for the message of a click that did not arrive.
+std::string CursorText() {
+    POINT at{};
+    if (!GetCursorPos(&at)) return "cursor position unknown";
+    return "cursor at " + std::to_string(at.x) + "," + std::to_string(at.y);
 }
 
 bool PressKey(WORD vk) {
@@ -197,8 +212,8 @@ protected:
 
     // A touch at `p`, after one somewhere else.
     void Touch(Pt p) {
-        ASSERT_TRUE(Click(Elsewhere()));
-        ASSERT_TRUE(Click(p)) << p.x << "," << p.y;
+        ASSERT_TRUE(Click(Elsewhere())) << CursorText();
+        ASSERT_TRUE(Click(p)) << p.x << "," << p.y << ", " << CursorText();
     }
 
     // The target shown is still `index`: rings keep coming back there and
@@ -330,7 +345,7 @@ TEST_F(CalibrationTest, ClicksAllOverTheScreenMoveNothing) {
             for (const Pt& t : screen->targets)
                 nearTarget = nearTarget || (std::abs(x - t.x) <= 4 && std::abs(y - t.y) <= 4);
             if (nearTarget) continue;
-            ASSERT_TRUE(Click(Pt{x, y})) << x << "," << y;
+            ASSERT_TRUE(Click(Pt{x, y})) << x << "," << y << ", " << CursorText();
             ++clicks;
         }
     }

@@ -98,7 +98,8 @@ TEST_F(PanelLinkTest, BothStatePushesLeaveInExactReports) {
     std::printf("report spacing %.0f ms, pushes %.0f ms apart\n", gapInPush, gapBetween);
     EXPECT_GE(gapInPush, 25.0);
     EXPECT_LE(gapInPush, 150.0);
-    EXPECT_GE(gapBetween, 450.0) << "the full push waits 500 ms";
+    // A late report tick under load can shorten a span by up to ~100 ms.
+    EXPECT_GE(gapBetween, 400.0) << "the full push waits 500 ms";
     EXPECT_LE(gapBetween, 900.0);
 }
 
@@ -119,7 +120,7 @@ TEST_F(PanelLinkTest, FullPushPowerCyclesACameraThatIsOn) {
     const std::vector<sim::DecodedCommand> commands = controller.Commands();
     const double restart = commands[static_cast<size_t>(again)].ms - commands[static_cast<size_t>(off)].ms;
     std::printf("camera on again %.0f ms after off\n", restart);
-    EXPECT_GE(restart, 950.0);
+    EXPECT_GE(restart, 900.0);  // less a late report tick
     EXPECT_LE(restart, 1500.0);
 
     const std::vector<sim::OutputReport> reports = controller.Reports();

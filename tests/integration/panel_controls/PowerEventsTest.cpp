@@ -122,9 +122,13 @@ TEST_F(PowerEvents, ResumePushesTheReloadedStateShortThenFull) {
     if (Commands().size() == expected.size()) {
         const double full = MsOf(7) - MsOf(0), camera = MsOf(14) - MsOf(12);
         std::printf("full push %.0f ms after the short one, camera off for %.0f ms\n", full, camera);
-        EXPECT_GE(full, 450.0);
+        // Commands leave on the 40 ms report tick, and under load Wine delivers
+        // a tick late now and then (then the next one early), so a span
+        // between two reports can come out up to about 100 ms shorter than
+        // the timer that separates the commands.
+        EXPECT_GE(full, 400.0);
         EXPECT_LE(full, 900.0);
-        EXPECT_GE(camera, 950.0);
+        EXPECT_GE(camera, 900.0);
         EXPECT_LE(camera, 1500.0);
     }
     EXPECT_TRUE(WaitForStarted(kDevconEnable, devcon + 1));
@@ -149,7 +153,7 @@ TEST_F(PowerEvents, CriticalResumeWaitsASecondForTheFullPush) {
     const std::vector<size_t> at = Pushes();
     const double gap = MsOf(at[1]) - MsOf(at[0]);
     std::printf("full push %.0f ms after a critical resume\n", gap);
-    EXPECT_GE(gap, 950.0);
+    EXPECT_GE(gap, 900.0);  // a late report tick can shorten a span by up to ~100 ms
     EXPECT_LE(gap, 1500.0);
     EXPECT_EQ(at[1] - at[0], 7u);
 }

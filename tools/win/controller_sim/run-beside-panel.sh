@@ -23,7 +23,7 @@ export TAV_WINE_DIR=${TAV_WINE_DIR:-$build/wine-sim-run}
 scratch=$(mktemp -d)
 cleanup() { wine_session_stop; rm -rf "$scratch"; }
 trap cleanup EXIT
-wine_session_start "$root"
+wine_session_start "$root" "$(wine_build_arch "$build")"
 
 cp "$build/bin/TavWin.exe" "$build/testbin/hid.dll" "$build/testbin/setupapi.dll" "$scratch/"
 
