@@ -95,12 +95,8 @@ public:
 
     // setup.exe /S /D=folder, to its end. Returns its exit code (~0u: none).
     DWORD Install(DWORD ms) {
-        harness::ChildProcess setup;
-        DWORD code = ~0u;
         // /D takes the rest of the command line, spaces included, unquoted.
-        if (!setup.Start(InstallerPath(), "", SW_SHOWNORMAL, "/S /D=" + dir_) || !setup.WaitExit(ms, &code))
-            return ~0u;
-        return code;
+        return RunToEnd(InstallerPath(), "/S /D=" + dir_, ms);
     }
     // uninstall.exe /S, as Windows' list of programs runs it: it hands over
     // to a copy of itself and returns at once; the copy removes the
@@ -112,15 +108,16 @@ public:
     }
     // The uninstaller run where it is, to its end (it cannot remove itself
     // then). Returns its exit code (~0u: none).
-    DWORD UninstallInPlace(DWORD ms) {
-        harness::ChildProcess uninstall;
+    DWORD UninstallInPlace(DWORD ms) { return RunToEnd(Uninstaller(), "/S _?=" + dir_, ms); }
+
+private:
+    static DWORD RunToEnd(const std::string& exe, const std::string& args, DWORD ms) {
+        harness::ChildProcess process;
         DWORD code = ~0u;
-        if (!uninstall.Start(Uninstaller(), "", SW_SHOWNORMAL, "/S _?=" + dir_) || !uninstall.WaitExit(ms, &code))
-            return ~0u;
+        if (!process.Start(exe, "", SW_SHOWNORMAL, args) || !process.WaitExit(ms, &code)) return ~0u;
         return code;
     }
 
-private:
     std::string dir_;
 };
 
