@@ -89,7 +89,7 @@ wine_session_start() {
   export WINEARCH=win64
   # No Mono/Gecko installers; a hid.dll or setupapi.dll beside a program
   # (the simulated controller's stand-ins) is loaded before Wine's own.
-  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi=n,b"
+  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi,avicap32=n,b"
   if [ "$arch" = x86_64 ]; then
     export WINELOADER=$loader
   else

@@ -16,6 +16,7 @@ bool WriteArtSet(const std::string& name, const std::string& outDir) {
     if (name == "battery") return WriteBatteryArt(outDir);
     if (name == "panel") return WritePanelArt(outDir);
     if (name == "osd") return WriteOsdArt(outDir);
+    if (name == "camera") return WriteCameraArt(outDir);
     return false;
 }
 

@@ -17,5 +17,6 @@ bool WriteCalibrationArt(const std::string& outDir);   // ArtCalibration.cpp
 bool WriteBatteryArt(const std::string& outDir);       // ArtBattery.cpp
 bool WritePanelArt(const std::string& outDir);         // ArtPanel.cpp: panel icons
 bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen display pictures
+bool WriteCameraArt(const std::string& outDir);        // ArtCamera.cpp
 
 }  // namespace resgen

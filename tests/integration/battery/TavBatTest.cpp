@@ -95,17 +95,10 @@ TEST(TavBatStart, RefusesWhenATavBatWindowExists) {
 TEST(TavBatStart, VersionResourceIs1030) {
     harness::WorkDir dir;
     ASSERT_TRUE(dir.CopyFromBin("TavBat.exe"));
-    const std::string exe = dir.file("TavBat.exe");
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::string data(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, size, &data[0]));
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length));
-    EXPECT_EQ(info->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(info->dwFileVersionLS, 0x00030000u);
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("TavBat.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00030000u);
 }
 
 // A running meter beside the stand-in panel.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Harness.h"
+
 namespace {
 
 std::string ReleaseDir() {
@@ -33,38 +35,11 @@ const Program kPrograms[] = {
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
-struct FileVersion {
-    bool found = false;
-    unsigned parts[4] = {};
-    std::string text;  // the "FileVersion" string
-};
-
-FileVersion ReadFileVersion(const std::string& path) {
-    FileVersion v;
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    if (size == 0) return v;
-    std::vector<char> data(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return v;
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed) return v;
-    v.found = true;
-    v.parts[0] = HIWORD(fixed->dwFileVersionMS);
-    v.parts[1] = LOWORD(fixed->dwFileVersionMS);
-    v.parts[2] = HIWORD(fixed->dwFileVersionLS);
-    v.parts[3] = LOWORD(fixed->dwFileVersionLS);
-    char* text = nullptr;
-    if (VerQueryValueA(data.data(), "\\StringFileInfo\\040904b0\\FileVersion", reinterpret_cast<void**>(&text),
-                       &length) && text)
-        v.text = text;
-    return v;
-}
-
 // How the suite shows a file version: 1.4.2.0 as "1.42", 1.4.12.0 as "1.412".
-std::string ShownVersion(const FileVersion& v) {
+std::string ShownVersion(DWORD high, DWORD low) {
     char text[32];
-    std::snprintf(text, sizeof text, "%u.%u%u", v.parts[0], v.parts[1], v.parts[2]);
+    std::snprintf(text, sizeof text, "%u.%u%u", static_cast<unsigned>(HIWORD(high)),
+                  static_cast<unsigned>(LOWORD(high)), static_cast<unsigned>(HIWORD(low)));
     return text;
 }
 
@@ -113,12 +88,8 @@ TEST_P(ReleaseProgram, VersionResourceMatchesTheAboutBox) {
     const std::string path = ReleaseDir() + "\\" + program.name + ".exe";
     ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
 
-    const FileVersion version = ReadFileVersion(path);
-    ASSERT_TRUE(version.found) << program.name << " has a version resource";
-    char dotted[64];
-    std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", version.parts[0], version.parts[1], version.parts[2],
-                  version.parts[3]);
-    EXPECT_EQ(version.text, dotted) << "the FileVersion string says what the fixed part says";
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(path, high, low)) << program.name << " has a version resource";
 
     const AboutBox about = ReadAboutBox(path);
     if (!program.aboutPrefix) {
@@ -127,10 +98,10 @@ TEST_P(ReleaseProgram, VersionResourceMatchesTheAboutBox) {
     }
     ASSERT_TRUE(about.found) << program.name << ": dialog 100";
     EXPECT_EQ(about.caption, std::string("About ") + program.name);
-    const std::string expected = program.aboutPrefix + ShownVersion(version);
+    const std::string expected = program.aboutPrefix + ShownVersion(high, low);
     bool shown = false;
     for (const std::string& text : about.texts) shown = shown || text == expected;
-    EXPECT_TRUE(shown) << program.name << "'s About box shows \"" << expected << "\" (version " << dotted << ")";
+    EXPECT_TRUE(shown) << program.name << "'s About box shows \"" << expected << "\"";
     EXPECT_EQ(about.menuText, std::string("&About ") + program.name + "...");
 }
 

@@ -208,6 +208,20 @@ std::string Screenshot(HWND wnd, const std::string& name) {
     return WritePng(path, w, h, rgb) ? path : std::string();
 }
 
+bool FileVersion(const std::string& path, DWORD& high, DWORD& low) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return false;
+    std::string data(size, '\0');
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, &data[0])) return false;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(&data[0], "\\", reinterpret_cast<void**>(&info), &length) || !info) return false;
+    high = info->dwFileVersionMS;
+    low = info->dwFileVersionLS;
+    return true;
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     const COLORREF c = GetPixel(screen, x, y);

@@ -78,6 +78,10 @@ DWORD WindowProcess(HWND wnd);
 // (TAV_SCREENSHOT_DIR, else the working folder) and returns its path.
 std::string Screenshot(HWND wnd, const std::string& name);
 
+// The file version of a program's version resource: the high and low
+// 32 bits (1.0.8.0 is 0x00010000, 0x00080000). False without one.
+bool FileVersion(const std::string& path, DWORD& high, DWORD& low);
+
 // A pixel of the screen, 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 

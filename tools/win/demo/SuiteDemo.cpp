@@ -21,6 +21,10 @@ namespace {
 
 std::mutex g_output;
 
+// TavCam's Snapshot button and Camera Flash check box.
+constexpr int kCameraSnapshot = 1007;
+constexpr int kCameraFlash = 1009;
+
 void Say(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_output);
     std::printf("%s\n", text.c_str());
@@ -123,6 +127,9 @@ int RunScenario() {
     // The real companions instead of the recording stand-ins.
     for (const char* exe : {suite::kFileBattery, suite::kFileCalibration})
         folder.dir().CopyFromBin(exe);
+    // The camera program with the stand-in camera.
+    folder.dir().CopyFromBin(suite::kFileCamera);
+    folder.dir().CopyFromTestBin("avicap32.dll");
     panel_test::Panel panel(folder);
     Say("demo: starting TavWin (and TavMsg) against the simulated controller");
     if (!panel.Start()) {
@@ -156,6 +163,30 @@ int RunScenario() {
         Shot(battery, "demo_battery");
         Send(controller, "@SK(52)", "Fn key again: battery meter closes");
         harness::WaitForNoWindow(suite::kTitleBattery, 5000);
+    }
+
+    Say("demo: the camera program (stand-in camera); a snapshot with the flash");
+    harness::ChildProcess camera;
+    HWND cam = nullptr;
+    if (camera.Start(folder.file(suite::kFileCamera), folder.dir().path()) &&
+        harness::WaitFor(
+            [&] {
+                cam = FindWindowA(nullptr, suite::kTitleCamera);
+                return cam && IsWindowVisible(cam) && GetDlgItem(cam, kCameraSnapshot);
+            },
+            10000)) {
+        Shot(GetDesktopWindow(), "demo_camera_preview");
+        for (int button : {kCameraFlash, kCameraSnapshot})
+            PostMessageA(cam, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(cam, button)));
+        // Full brightness for the flash, then the panel's level back.
+        const int full = controller.WaitForCommand("E1 brightness FF", 3000);
+        if (full >= 0) controller.WaitForCommand("E1", 3000, static_cast<size_t>(full) + 1);
+        Sleep(300);
+        Shot(GetDesktopWindow(), "demo_camera_still");
+        Say("demo: the camera program closes as the panel closes it (WM_CLOSE)");
+        PostMessageA(cam, WM_CLOSE, 0, 0);
+        camera.WaitExit(5000);
     }
 
     Send(controller, "@TC(1)", "the controller asks for a touch-screen calibration");

@@ -1,0 +1,109 @@
+// The camera program's behaviour behind its main dialog: the capture
+// session (connect, preview rate, video size, source dialog, shutdown), the
+// enabled controls per mode, the keys, and the picture-taking operations
+// (snapshot, preview, save, self-timer, flash through the control panel's
+// backlight, hand-over to the video program).
+#pragma once
+#include <cstdint>
+
+#include "camera/CameraView.h"
+#include "camera/CaptureDevice.h"
+
+namespace camera {
+
+enum class CameraMode { Preview = 0, Still = 1 };
+
+// Window timers of the main dialog.
+constexpr unsigned kSelfTimerId = 200;
+constexpr unsigned kSelfTimerPeriodMs = 1000;
+constexpr unsigned kFlashTimerId = 201;
+constexpr unsigned kFlashDelayMs = 500;
+
+// Controller command through the panel, and the level that lights the
+// screen fully.
+constexpr std::uint32_t kBrightnessCommand = 0xE1;
+constexpr int kFlashLevel = 255;
+// Restored after a flash that got no answer from the panel: the panel's
+// own default level.
+constexpr int kDefaultBrightness = 43;
+
+// Command codes of the 0x408 requests: command byte in bits 16-23, level in
+// bits 8-15, two hexadecimal digits.
+constexpr std::uint32_t BrightnessCode(int level) {
+    return kBrightnessCommand << 16 | (static_cast<std::uint32_t>(level) & 0xFF) << 8 | 2;
+}
+
+// Virtual-key codes acted on at key-up.
+constexpr unsigned kKeyEscape = 0x1B;
+constexpr unsigned kKeySnapshot = 0x34;  // the "4" key
+
+// The handed-over video program.
+constexpr char kVideoProgram[] = "moviemk.exe";
+constexpr char kNotConnectedText[] = "Camera is not connected!";
+
+class CameraSession {
+public:
+    CameraSession(CaptureDevice& capture, CameraView& view) : capture_(capture), view_(view) {}
+
+    // Dialog initialisation: the lists and button pictures, then (once the
+    // frames exist) the connection. A failed connect has told the user.
+    void FillControls();
+    bool ConnectCamera();
+
+    // Confirmed choices in the lists.
+    void OnRateChosen();
+    void OnSizeChosen();
+
+    void OnSourceButton();
+    void OnPreviewButton();
+    void OnSnapshotButton();
+    void OnSaveButton();
+    void OnFlashButton();
+    void ToggleSelfTimer();
+    void OnStartButton();
+    void OnStopButton();
+
+    // A window timer fired.
+    void OnTimer(unsigned id);
+    // 0x409 from the panel.
+    void OnPanelReply(std::uint32_t commandCode);
+    // Key-up (plain or system); false when the key is not the program's.
+    bool OnKeyUp(unsigned virtualKey);
+
+    // Cancels a countdown, hides the frame and disconnects the driver;
+    // runs once, later calls do nothing.
+    void Shutdown();
+
+    void ShowFrame(bool show);
+    void SelectSizeEntry();
+    void UpdateControls();
+
+    CameraMode mode() const { return mode_; }
+    bool connected() const { return connected_; }
+    bool shutdownDone() const { return shutdownDone_; }
+    bool sourceDialogOpen() const { return sourceDialogBusy_; }
+    int countdown() const { return countdown_; }
+    int savedBrightness() const { return savedBrightness_; }
+    int selfTimer() const { return selfTimer_; }
+    int flashTimer() const { return flashTimer_; }
+
+private:
+    void SetPreviewRate();
+    void StartFlash();
+    void EndFlash();
+    void OnSelfTimerTick();
+
+    CaptureDevice& capture_;
+    CameraView& view_;
+    DriverCaps caps_;
+    CameraMode mode_ = CameraMode::Preview;
+    std::uint8_t savedBrightness_ = kDefaultBrightness;
+    int countdown_ = 0;
+    int selfTimer_ = 0;
+    int flashTimer_ = 0;
+    bool connected_ = false;
+    bool sourceDialogBusy_ = false;
+    bool shutdownDone_ = false;
+};
+
+}  // namespace camera

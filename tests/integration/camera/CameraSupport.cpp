@@ -1,0 +1,266 @@
+#include "CameraSupport.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "TestPattern.h"
+
+namespace camera_test {
+
+using Lines = std::vector<std::string>;
+
+bool AddCamera(const std::string& folder, bool withCamera) {
+    const std::string exe = folder + "\\TavCam.exe";
+    if (!CopyFileA((harness::BinDir() + "\\TavCam.exe").c_str(), exe.c_str(), FALSE)) return false;
+    if (!withCamera) return true;
+    return CopyFileA((harness::TestBinDir() + "\\avicap32.dll").c_str(), (folder + "\\avicap32.dll").c_str(),
+                     FALSE) != FALSE;
+}
+
+std::vector<std::string> CameraLog(const std::string& folder) {
+    std::vector<std::string> lines;
+    FILE* f = std::fopen((folder + "\\camera-standin.log").c_str(), "rb");
+    if (!f) return lines;
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        lines.push_back(s);
+    }
+    std::fclose(f);
+    return lines;
+}
+
+int CountLog(const std::string& folder, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& line : CameraLog(folder))
+        if (line.compare(0, prefix.size(), prefix) == 0) ++n;
+    return n;
+}
+
+bool WaitForLog(const std::string& folder, const std::string& prefix, DWORD ms, int count) {
+    return harness::WaitFor([&] { return CountLog(folder, prefix) >= count; }, ms);
+}
+
+bool WriteCameraSettings(const std::string& folder, const std::string& text) {
+    FILE* f = std::fopen((folder + "\\camera-standin.txt").c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    const char* title;  // nullptr: any
+    bool (*accept)(HWND);
+    HWND found;
+};
+
+BOOL CALLBACK FindWindowOf(HWND wnd, LPARAM l) {
+    auto* s = reinterpret_cast<Search*>(l);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != s->pid) return TRUE;
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") != 0) return TRUE;
+    if (s->title) {
+        char text[256] = {};
+        GetWindowTextA(wnd, text, sizeof text);
+        if (std::strcmp(text, s->title) != 0) return TRUE;
+    }
+    if (!s->accept(wnd)) return TRUE;
+    s->found = wnd;
+    return FALSE;
+}
+
+HWND FindOf(DWORD pid, const char* title, bool (*accept)(HWND)) {
+    Search s{pid, title, accept, nullptr};
+    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+bool IsMainDialog(HWND wnd) { return GetDlgItem(wnd, kSnapshot) != nullptr; }
+bool IsFrame(HWND wnd) { return GetDlgItem(wnd, kFrameBackground) != nullptr; }
+bool IsFlash(HWND wnd) {
+    return !IsMainDialog(wnd) && !IsFrame(wnd) && (GetWindowLongA(wnd, GWL_STYLE) & WS_THICKFRAME) &&
+           GetWindow(wnd, GW_OWNER) != nullptr && GetWindow(wnd, GW_CHILD) == nullptr;
+}
+bool IsOtherVisibleDialog(HWND wnd) { return !IsMainDialog(wnd) && IsWindowVisible(wnd); }
+
+}  // namespace
+
+HWND FindDialogOf(DWORD pid, const char* title) { return FindOf(pid, title, IsOtherVisibleDialog); }
+
+HWND WaitForDialogOf(DWORD pid, const char* title, DWORD ms) {
+    HWND found = nullptr;
+    harness::WaitFor([&] { return (found = FindDialogOf(pid, title)) != nullptr; }, ms);
+    return found;
+}
+
+HWND FindMainDialog(DWORD pid) {
+    HWND found = FindOf(pid, "TavCam", IsMainDialog);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool Camera::Start(DWORD ms) {
+    if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return false;
+    harness::WaitFor(
+        [&] {
+            wnd_ = FindOf(process_.pid(), "TavCam", IsMainDialog);
+            return wnd_ && IsWindowVisible(wnd_);
+        },
+        ms);
+    if (!wnd_) return false;
+    frame_ = FindOf(process_.pid(), nullptr, IsFrame);
+    flash_ = FindOf(process_.pid(), nullptr, IsFlash);
+    return frame_ != nullptr && flash_ != nullptr;
+}
+
+long Camera::RunToExit(DWORD ms) {
+    if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return -2;
+    DWORD code = 0;
+    if (!process_.WaitExit(ms, &code)) return -1;
+    return static_cast<long>(code);
+}
+
+bool Camera::Checked(int id) const {
+    return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int Camera::Selection(int list) const { return static_cast<int>(SendMessageA(Item(list), CB_GETCURSEL, 0, 0)); }
+
+std::vector<std::string> Camera::ListEntries(int list) const {
+    std::vector<std::string> entries;
+    const int count = static_cast<int>(SendMessageA(Item(list), CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        // Asked in wide characters: those are what Wine passes on whole
+        // between processes.
+        wchar_t text[64] = {};
+        SendMessageW(Item(list), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::string narrow;
+        for (const wchar_t* c = text; *c; ++c) narrow.push_back(static_cast<char>(*c));
+        entries.push_back(narrow);
+    }
+    return entries;
+}
+
+int Camera::ProgressPosition() const { return static_cast<int>(SendMessageA(Item(kCountdown), PBM_GETPOS, 0, 0)); }
+
+int Camera::ProgressMaximum() const {
+    return static_cast<int>(SendMessageA(Item(kCountdown), PBM_GETRANGE, FALSE, 0));
+}
+
+void Camera::Click(int id) const { PressButton(wnd_, id); }
+
+void Camera::Choose(int list, int index) const {
+    SendMessageA(Item(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageA(wnd_, WM_COMMAND, MAKEWPARAM(list, CBN_SELENDOK), reinterpret_cast<LPARAM>(Item(list)));
+}
+
+void Camera::Key(HWND target, UINT message, UINT key) const {
+    const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+    PostMessageA(target, message, key, up ? static_cast<LPARAM>(0xC0000001u) : 1);
+}
+
+DWORD Camera::WaitExit(DWORD ms) {
+    DWORD code = 0;
+    if (!process_.WaitExit(ms, &code)) return ~0u;
+    return code;
+}
+
+long Camera::LastGrab() const {
+    const Lines log = Log();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->compare(0, 5, "grab ") == 0) return std::strtol(it->c_str() + 5, nullptr, 10);
+    return -1;
+}
+
+std::string TextOf(HWND wnd) {
+    char text[256] = {};
+    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+namespace {
+struct ChildSearch {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+BOOL CALLBACK MatchChild(HWND wnd, LPARAM l) {
+    auto* s = reinterpret_cast<ChildSearch*>(l);
+    if (!(*s->match)(wnd)) return TRUE;
+    s->found = wnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindChild(HWND parent, const std::function<bool(HWND)>& match) {
+    ChildSearch s{&match, nullptr};
+    EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+RECT RectOf(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+}
+
+POINT ClientOrigin(HWND wnd) {
+    POINT p{0, 0};
+    ClientToScreen(wnd, &p);
+    return p;
+}
+
+namespace {
+uint32_t Le(const std::vector<uint8_t>& b, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<size_t>(i)];
+    return v;
+}
+}  // namespace
+
+Bitmap ReadBitmap(const std::string& path) {
+    Bitmap bmp;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bmp;
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bmp.bytes.insert(bmp.bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    const auto& b = bmp.bytes;
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return bmp;
+    bmp.pixelOffset = Le(b, 10, 4);
+    bmp.width = static_cast<int>(Le(b, 18, 4));
+    bmp.height = static_cast<int>(Le(b, 22, 4));
+    bmp.bitCount = static_cast<int>(Le(b, 28, 2));
+    const size_t stride = (static_cast<size_t>(bmp.width) * 3 + 3) & ~size_t{3};
+    bmp.ok = bmp.bitCount == 24 && bmp.width > 0 && bmp.height > 0 && Le(b, 2, 4) == b.size() &&
+             bmp.pixelOffset + stride * static_cast<size_t>(bmp.height) <= b.size();
+    return bmp;
+}
+
+COLORREF Bitmap::Pixel(int x, int y) const {
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t at = pixelOffset + stride * static_cast<size_t>(height - 1 - y) + static_cast<size_t>(x) * 3;
+    return static_cast<COLORREF>(bytes[at + 2]) << 16 | static_cast<COLORREF>(bytes[at + 1]) << 8 | bytes[at];
+}
+
+long FrameNumber(int width, const std::function<COLORREF(int, int)>& pixel) {
+    return camstandin::ReadFrameNumber(width, [&](int x, int y) {
+        const COLORREF c = pixel(x, y);
+        return camstandin::Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+    });
+}
+
+}  // namespace camera_test

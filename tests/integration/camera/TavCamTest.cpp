@@ -1,0 +1,474 @@
+// TavCam under Wine beside the stand-in panel window, with the stand-in
+// camera: the start rules, the dialog and its frame, the capture requests,
+// snapshot and save, the self-timer, the flash window, the keys, the
+// source dialog, the hand-over to the video program and the ways it ends.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CameraSupport.h"
+#include "Harness.h"
+#include "PanelStandIn.h"
+
+using namespace camera_test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr UINT kPanelCommand = 0x408;
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 24) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+TEST(TavCamStart, RefusesWithoutAPanelWindow) {
+    ASSERT_EQ(FindWindowA(nullptr, "TavWin"), nullptr);
+    harness::WorkDir dir;
+    ASSERT_TRUE(AddCamera(dir.path()));
+    Camera camera(dir.path());
+    EXPECT_EQ(camera.RunToExit(), 1);
+    EXPECT_EQ(harness::CountWindows("TavCam"), 0);
+    EXPECT_TRUE(CameraLog(dir.path()).empty()) << "the camera was not even looked at";
+}
+
+// No camera: the platform's own capture library (Wine has no camera), or a
+// driver that refuses to connect. Told once, and the dialog never shows.
+TEST(TavCamStart, WithoutACameraSaysSoAndEndsWithCode1) {
+    const struct {
+        const char* what;
+        bool standIn;
+        const char* settings;
+        Lines requests;
+    } cases[] = {
+        {"no camera library of ours", false, "", {}},
+        {"a driver that does not connect", true, "connect 0\n", {"create", "connect 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::WorkDir dir;
+        ASSERT_TRUE(AddCamera(dir.path(), c.standIn));
+        ASSERT_TRUE(WriteCameraSettings(dir.path(), c.settings));
+        harness::PanelStandIn panel;
+        ASSERT_TRUE(panel.Start(dir));
+        Camera camera(dir.path());
+        ASSERT_TRUE(camera.process().Start(dir.file("TavCam.exe"), dir.path()));
+        HWND box = WaitForDialogOf(camera.process().pid(), "TavCam", 10000);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(FindChild(box, [](HWND w) { return TextOf(w) == "Camera is not connected!"; }), nullptr);
+        EXPECT_FALSE(FindMainDialog(camera.process().pid())) << "the dialog never shows";
+        if (c.standIn) harness::Screenshot(box, "TavCam_not_connected");
+        PressButton(box, IDOK);
+        EXPECT_EQ(camera.WaitExit(), 1u);
+        EXPECT_EQ(CameraLog(dir.path()), c.requests);
+    }
+}
+
+TEST(TavCamStart, VersionResourceIs1080) {
+    harness::WorkDir dir;
+    ASSERT_TRUE(AddCamera(dir.path()));
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("TavCam.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00080000u);
+}
+
+// A running TavCam beside the stand-in panel.
+class TavCam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AddCamera(dir.path()));
+        if (!settings.empty()) {
+            ASSERT_TRUE(WriteCameraSettings(dir.path(), settings));
+        }
+        ASSERT_TRUE(panel.Start(dir));
+        ASSERT_TRUE(camera.Start());
+        ASSERT_TRUE(camera.WaitForLog("preview 1"));
+        harness::PumpMessages(200);
+    }
+    void TearDown() override {
+        if (camera.process().Running()) {
+            if (camera.wnd() && IsWindow(camera.wnd())) PostMessageA(camera.wnd(), WM_CLOSE, 0, 0);
+            EXPECT_NE(camera.WaitExit(5000), ~0u);
+        }
+    }
+    // Lines of the camera log after the first `skip`.
+    Lines LogFrom(size_t skip) const {
+        const Lines all = camera.Log();
+        return skip < all.size() ? Lines(all.begin() + static_cast<long>(skip), all.end()) : Lines{};
+    }
+    // The 0x408 requests the panel got: their lParam.
+    std::vector<uint32_t> PanelRequests() const {
+        std::vector<uint32_t> out;
+        for (const auto& e : panel.Log())
+            if (e.message == kPanelCommand) out.push_back(e.lParam);
+        return out;
+    }
+
+    std::string settings;
+    harness::WorkDir dir;
+    harness::PanelStandIn panel;
+    Camera camera{dir.path()};
+};
+
+TEST_F(TavCam, ConnectsAndStartsThePreviewAt30FramesPerSecond) {
+    EXPECT_EQ(camera.Log(),
+              (Lines{"create", "connect 1", "caps", "rate 33", "scale 0", "preview 1", "getformat", "getformat"}));
+    EXPECT_EQ(harness::CountWindows("TavCam"), 1);
+    char cls[64] = {};
+    HWND capture = GetWindow(camera.frame(), GW_CHILD);
+    while (capture && GetDlgCtrlID(capture) == kFrameBackground) capture = GetWindow(capture, GW_HWNDNEXT);
+    ASSERT_NE(capture, nullptr) << "the capture window is a child of the frame";
+    GetWindowTextA(capture, cls, sizeof cls);
+    EXPECT_STREQ(cls, "TavCamCapWnd");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(camera.frame(), kFrameBackground)));
+    EXPECT_FALSE(IsWindowVisible(camera.flash()));
+}
+
+TEST_F(TavCam, DialogListsAndControlsInPreview) {
+    Lines numbers;
+    for (int n = 1; n <= 30; ++n) numbers.push_back(std::to_string(n));
+    EXPECT_EQ(camera.ListEntries(kRateList), numbers);
+    EXPECT_EQ(camera.Selection(kRateList), 29);
+    EXPECT_EQ(camera.ListEntries(kTimerList), numbers);
+    EXPECT_EQ(camera.Selection(kTimerList), 4);
+    EXPECT_EQ(camera.ListEntries(kSizeList),
+              (Lines{"160x120", "176x144", "320x240", "352x288", "640x480", "1280x1024"}));
+    EXPECT_EQ(camera.Selection(kSizeList), 2) << "the driver's 320x240";
+
+    const struct {
+        int id;
+        bool enabled;
+    } states[] = {{kSource, true},     {kSizeList, true},    {kRateList, true},   {kPreview, false},
+                  {kSnapshot, true},   {kSave, false},       {kStart, true},      {kStop, false},
+                  {kCaptureAudio, true}, {kTimerButton, true}, {kFlash, true},    {kTimerList, true},
+                  {kExit, true}};
+    for (const auto& s : states) EXPECT_EQ(camera.Enabled(s.id), s.enabled) << s.id;
+    EXPECT_FALSE(camera.Checked(kTimerButton));
+    EXPECT_FALSE(camera.Checked(kFlash));
+    for (int id : {kTimerButton, kFlash, kSave})
+        EXPECT_NE(SendMessageA(camera.Item(id), BM_GETIMAGE, IMAGE_ICON, 0), 0) << id << " shows an icon";
+    EXPECT_EQ(TextOf(camera.wnd()), "TavCam");
+}
+
+TEST_F(TavCam, FrameGluedToTheRightEdgeAndBothCentred) {
+    const RECT main = RectOf(camera.wnd());
+    const RECT frame = RectOf(camera.frame());
+    EXPECT_EQ(frame.left, main.right);
+    EXPECT_EQ(frame.top, main.top);
+    EXPECT_EQ(frame.right - frame.left, 320);
+    EXPECT_EQ(frame.bottom - frame.top, 240);
+    const int total = (main.right - main.left) + 320;
+    const int tall = std::max<int>(main.bottom - main.top, 240);
+    EXPECT_EQ(main.left, (GetSystemMetrics(SM_CXSCREEN) - total) / 2);
+    EXPECT_EQ(main.top, (GetSystemMetrics(SM_CYSCREEN) - tall) / 2);
+    EXPECT_FALSE(GetWindowLongA(camera.frame(), GWL_STYLE) & WS_CAPTION);
+
+    // Moving the dialog drags the frame along.
+    SetWindowPos(camera.wnd(), nullptr, 40, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(harness::WaitFor(
+        [&] {
+            const RECT f = RectOf(camera.frame());
+            return f.left == RectOf(camera.wnd()).right && f.top == 20 && f.right - f.left == 320;
+        },
+        3000));
+}
+
+TEST_F(TavCam, RateChoicesSendMillisecondsPerFrame) {
+    const struct {
+        int index;
+        const char* sent;
+    } cases[] = {{24, "rate 40"}, {14, "rate 66"}, {6, "rate 142"}, {0, "rate 1000"}, {29, "rate 33"}};
+    for (const auto& c : cases) {
+        const size_t before = camera.Log().size();
+        camera.Choose(kRateList, c.index);
+        ASSERT_TRUE(camera.WaitForLog(c.sent, 3000, c.index == 29 ? 2 : 1)) << c.sent;
+        EXPECT_EQ(LogFrom(before), Lines{c.sent});
+    }
+}
+
+TEST_F(TavCam, SizeChoiceChangesTheFormatAndTheFrame) {
+    const size_t before = camera.Log().size();
+    camera.Choose(kSizeList, 4);
+    ASSERT_TRUE(camera.WaitForLog("setformat"));
+    ASSERT_TRUE(harness::WaitFor([&] { return RectOf(camera.frame()).right - RectOf(camera.frame()).left == 640; }, 3000));
+    EXPECT_EQ(LogFrom(before), (Lines{"getformat", "setformat 640x480 921600 1", "getformat"}));
+    const RECT frame = RectOf(camera.frame());
+    EXPECT_EQ(frame.bottom - frame.top, 480);
+    EXPECT_EQ(frame.left, RectOf(camera.wnd()).right);
+    EXPECT_EQ(frame.top, RectOf(camera.wnd()).top);
+    EXPECT_TRUE(camera.Enabled(kSnapshot)) << "the mode stays";
+}
+
+class TavCamUnlistedFormat : public TavCam {
+protected:
+    TavCamUnlistedFormat() { settings = "format 1024 768\n"; }
+};
+
+TEST_F(TavCamUnlistedFormat, LeavesTheSizeListEmptyAndStillChanges) {
+    EXPECT_EQ(camera.Selection(kSizeList), -1);
+    EXPECT_EQ(RectOf(camera.frame()).right - RectOf(camera.frame()).left, 1024);
+    EXPECT_EQ(RectOf(camera.wnd()).left, 0) << "dialog and frame are wider than the screen";
+    EXPECT_EQ(RectOf(camera.wnd()).top, 0) << "and taller";
+    camera.Choose(kSizeList, 0);
+    ASSERT_TRUE(camera.WaitForLog("setformat 160x120 57600 1"));
+    EXPECT_TRUE(harness::WaitFor([&] { return RectOf(camera.frame()).bottom - RectOf(camera.frame()).top == 120; }, 3000));
+}
+
+TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
+    harness::Screenshot(GetDesktopWindow(), "TavCam_preview");
+    camera.Click(kSnapshot);
+    ASSERT_TRUE(camera.WaitForLog("grab "));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kPreview); }, 3000));
+    for (int id : {kSource, kSizeList, kRateList, kSnapshot, kStart, kStop})
+        EXPECT_FALSE(camera.Enabled(id)) << id;
+    EXPECT_TRUE(camera.Enabled(kSave));
+    harness::PumpMessages(300);
+    harness::Screenshot(GetDesktopWindow(), "TavCam_still");
+
+    // The frozen picture on the screen carries the grabbed frame's number.
+    const long grabbed = camera.LastGrab();
+    ASSERT_GE(grabbed, 0);
+    const POINT origin = ClientOrigin(camera.frame());
+    EXPECT_EQ(FrameNumber(320, [&](int x, int y) { return harness::ScreenPixel(origin.x + x, origin.y + y); }),
+              grabbed);
+
+    // Save As: a fourteen-digit name is proposed; a folder of our own is
+    // chosen, and the creation of a new file is confirmed.
+    CreateDirectoryA(dir.file("pictures").c_str(), nullptr);
+    camera.Click(kSave);
+    HWND saveAs = WaitForDialogOf(camera.process().pid(), "Save As", 10000);
+    ASSERT_NE(saveAs, nullptr);
+    HWND nameBox = FindChild(saveAs, [](HWND c) {
+        char cls[32] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        const std::string text = TextOf(c);
+        return _stricmp(cls, "Edit") == 0 && text.size() == 14 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    });
+    ASSERT_NE(nameBox, nullptr) << "a fourteen-digit default name";
+    const std::string proposed = TextOf(nameBox);
+    EXPECT_EQ(proposed.substr(0, 2), "20");
+    const std::string target = dir.file("pictures\\snapshot");
+    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    PressButton(saveAs, IDOK);
+    // The create prompt: a further box of the same process with a Yes button.
+    HWND prompt = nullptr;
+    harness::WaitFor(
+        [&] {
+            prompt = nullptr;
+            HWND candidate = WaitForDialogOf(camera.process().pid(), nullptr, 100);
+            if (candidate && candidate != saveAs && GetDlgItem(candidate, IDYES)) prompt = candidate;
+            return prompt != nullptr || CountLog(dir.path(), "save") > 0;
+        },
+        10000);
+    if (prompt)
+        PressButton(prompt, IDYES);
+    ASSERT_TRUE(camera.WaitForLog("save ", 10000));
+    const std::string saved = dir.file("pictures\\snapshot.bmp");
+    EXPECT_EQ(camera.Log().back(), "preview 1") << "back to the live picture";
+    EXPECT_NE(std::find(camera.Log().begin(), camera.Log().end(), "save " + std::to_string(grabbed) + " " + saved),
+              camera.Log().end());
+
+    const Bitmap bmp = ReadBitmap(saved);
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(bmp.width, 320);
+    EXPECT_EQ(bmp.height, 240);
+    EXPECT_EQ(FrameNumber(bmp.width, [&](int x, int y) { return bmp.Pixel(x, y); }), grabbed);
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 3000));
+
+    // The current folder is still the program's own: the stand-in's log
+    // keeps growing here, not in the folder the file went to.
+    camera.Click(kSnapshot);
+    EXPECT_TRUE(camera.WaitForLog("grab ", 5000, 2));
+    EXPECT_EQ(GetFileAttributesA(dir.file("pictures\\camera-standin.log").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(TavCam, CancelledSaveKeepsTheStill) {
+    camera.Click(kSnapshot);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 3000));
+    camera.Click(kSave);
+    HWND saveAs = WaitForDialogOf(camera.process().pid(), "Save As", 10000);
+    ASSERT_NE(saveAs, nullptr);
+    PressButton(saveAs, IDCANCEL);
+    ASSERT_TRUE(harness::WaitForNoWindow("Save As", 5000));
+    harness::PumpMessages(300);
+    EXPECT_EQ(camera.CountLog("save"), 0);
+    EXPECT_TRUE(camera.Enabled(kSave));
+    EXPECT_TRUE(camera.Enabled(kPreview));
+    camera.Click(kPreview);
+    EXPECT_TRUE(camera.WaitForLog("preview 1", 3000, 2));
+}
+
+TEST_F(TavCam, SelfTimerOfOneSecondTakesThePicture) {
+    camera.Choose(kTimerList, 0);
+    harness::PumpMessages(100);
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    EXPECT_EQ(camera.ProgressMaximum(), 1);
+    EXPECT_EQ(camera.ProgressPosition(), 1);
+    const DWORD started = GetTickCount();
+    ASSERT_TRUE(camera.WaitForLog("grab ", 4000));
+    EXPECT_GE(GetTickCount() - started, 800u);
+    EXPECT_FALSE(camera.Checked(kTimerButton));
+    EXPECT_EQ(camera.ProgressPosition(), 0);
+    EXPECT_TRUE(camera.Enabled(kPreview));
+
+    // On a still the timer button does nothing.
+    camera.Click(kTimerButton);
+    harness::PumpMessages(1500);
+    EXPECT_FALSE(camera.Checked(kTimerButton));
+    EXPECT_EQ(camera.CountLog("grab "), 1);
+}
+
+TEST_F(TavCam, SelfTimerCancelledByItsButtonTakesNoPicture) {
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    EXPECT_EQ(camera.ProgressMaximum(), 5);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.ProgressPosition() == 4; }, 2500)) << "the bar counts down";
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return !camera.Checked(kTimerButton); }, 2000));
+    EXPECT_EQ(camera.ProgressPosition(), 0);
+    harness::PumpMessages(4500);
+    EXPECT_EQ(camera.CountLog("grab "), 0);
+}
+
+TEST_F(TavCam, FlashWhitensTheScreenAndAsksThePanelForFullBrightness) {
+    camera.Click(kFlash);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kFlash); }, 2000));
+    camera.Click(kSnapshot);
+    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(camera.flash()) != FALSE; }, 2000));
+    const RECT flash = RectOf(camera.flash());
+    EXPECT_EQ(flash.left, 0);
+    EXPECT_EQ(flash.top, 0);
+    EXPECT_EQ(flash.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(flash.bottom, GetSystemMetrics(SM_CYSCREEN));
+    harness::PumpMessages(150);
+    const COLORREF middle = harness::ScreenPixel(flash.right / 2, flash.bottom / 2);
+    EXPECT_TRUE(Near(middle, 0xFFFFFF, 4)) << std::hex << middle;
+    EXPECT_EQ(camera.CountLog("grab "), 0) << "grabbed once the screen has been white a moment";
+    ASSERT_TRUE(camera.WaitForLog("grab ", 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 2000));
+    // The stand-in panel answers with what it was sent, so the level
+    // restored is 255 here; the real panel's stored level is checked with
+    // TavWin itself.
+    EXPECT_EQ(PanelRequests(), (std::vector<uint32_t>{0x00E1FF02u, 0x00E1FF02u}));
+    for (const auto& e : panel.Log())
+        EXPECT_EQ(reinterpret_cast<HWND>(static_cast<uintptr_t>(e.wParam)), camera.wnd());
+}
+
+TEST_F(TavCam, FlashSwitchedOffWhileWhiteGrabsNothing) {
+    camera.Click(kFlash);
+    camera.Click(kSnapshot);
+    camera.Click(kFlash);
+    ASSERT_TRUE(harness::WaitFor([&] { return PanelRequests().size() == 2; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 2000));
+    EXPECT_EQ(camera.CountLog("grab "), 0);
+    EXPECT_FALSE(camera.Checked(kFlash));
+    EXPECT_TRUE(camera.Enabled(kPreview)) << "the mode is Still";
+}
+
+TEST_F(TavCam, KeysGoToTheDialogWhicheverWindowTheyAreFor) {
+    // "4" on the frame's window: a picture; again on a control: preview.
+    camera.Key(camera.frame(), WM_KEYDOWN, '4');
+    camera.Key(camera.frame(), WM_KEYUP, '4');
+    ASSERT_TRUE(camera.WaitForLog("grab "));
+    camera.Key(camera.Item(kRateList), WM_KEYUP, '4');
+    ASSERT_TRUE(camera.WaitForLog("preview 1", 3000, 2));
+
+    // Enter and Tab do nothing; Esc going down does nothing.
+    camera.Key(camera.Item(kExit), WM_KEYDOWN, VK_RETURN);
+    camera.Key(camera.Item(kExit), WM_KEYUP, VK_RETURN);
+    camera.Key(camera.wnd(), WM_KEYDOWN, VK_ESCAPE);
+    harness::PumpMessages(500);
+    EXPECT_TRUE(camera.process().Running());
+    EXPECT_EQ(camera.CountLog("disconnect"), 0);
+
+    // Esc coming up, even on the Snapshot button: Exit.
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    camera.Key(camera.Item(kSnapshot), WM_KEYUP, VK_ESCAPE);
+    EXPECT_EQ(camera.WaitExit(), 0u);
+    const Lines log = camera.Log();
+    EXPECT_EQ(camera.CountLog("disconnect"), 1);
+    EXPECT_EQ(camera.CountLog("grab "), 1) << "the countdown was cancelled";
+}
+
+TEST_F(TavCam, ExitButtonDisconnectsOnce) {
+    camera.Click(kExit);
+    EXPECT_EQ(camera.WaitExit(), 0u);
+    const Lines log = camera.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(camera.CountLog("disconnect"), 1);
+    EXPECT_EQ(log.back(), "destroy");
+}
+
+TEST_F(TavCam, CloseMessageRunsShutdownOnce) {
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    PostMessageA(camera.wnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(camera.WaitExit(), 0u);
+    EXPECT_EQ(camera.CountLog("disconnect"), 1);
+    EXPECT_EQ(camera.CountLog("grab"), 0);
+}
+
+TEST_F(TavCam, SecondCopyEndsWithCode1AndLeavesTheFirstAlone) {
+    Camera second(dir.path());
+    EXPECT_EQ(second.RunToExit(), 1);
+    EXPECT_EQ(harness::CountWindows("TavCam"), 1);
+    EXPECT_TRUE(IsWindowVisible(camera.wnd()));
+    EXPECT_EQ(camera.CountLog("create"), 1);
+}
+
+TEST_F(TavCam, StartHandsOverToTheVideoProgramAndEndsWithCode1) {
+    ASSERT_TRUE(dir.CopyFromTestBin("ProgramRecorder.exe", "moviemk.exe"));
+    camera.Click(kTimerButton);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    camera.Click(kStart);
+    EXPECT_EQ(camera.WaitExit(), 1u);
+    EXPECT_EQ(camera.CountLog("disconnect"), 1);
+    EXPECT_EQ(camera.CountLog("grab"), 0);
+    EXPECT_TRUE(harness::WaitFor(
+        [&] {
+            FILE* f = std::fopen(dir.file("started.log").c_str(), "rb");
+            if (!f) return false;
+            char line[128] = {};
+            const bool found = std::fgets(line, sizeof line, f) && std::string(line).rfind("moviemk.exe|", 0) == 0;
+            std::fclose(f);
+            return found;
+        },
+        10000));
+}
+
+TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {
+    camera.Click(kSource);
+    HWND source = WaitForDialogOf(camera.process().pid(), "Video Source", 10000);
+    ASSERT_NE(source, nullptr);
+    for (int id : {kSource, kSizeList, kRateList, kPreview, kSnapshot, kSave, kStart, kStop, kCaptureAudio})
+        EXPECT_FALSE(camera.Enabled(id)) << id;
+    EXPECT_TRUE(camera.Enabled(kTimerButton));
+    PressButton(source, IDOK);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot); }, 5000));
+    EXPECT_TRUE(camera.Enabled(kSource));
+    EXPECT_FALSE(camera.Enabled(kPreview));
+    EXPECT_EQ(camera.CountLog("source"), 1);
+}
+
+TEST_F(TavCam, AboutBoxFromTheSystemMenu) {
+    PostMessageA(camera.wnd(), WM_SYSCOMMAND, 16, 0);
+    HWND about = WaitForDialogOf(camera.process().pid(), "About TavCam", 5000);
+    ASSERT_NE(about, nullptr);
+    EXPECT_NE(FindChild(about, [](HWND c) { return TextOf(c) == "TavCam v1.08"; }), nullptr);
+    harness::Screenshot(about, "TavCam_about");
+    PressButton(about, IDOK);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(about); }, 3000));
+}
+
+}  // namespace
