@@ -71,15 +71,19 @@ UserProgramTable ParseUserPrograms(std::string_view text) {
     return reader.Finish();
 }
 
-UserProgramTable ReadUserPrograms(std::FILE* file) {
+UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read) {
     UserProgramReader reader;
     char buffer[4096];
     while (!reader.Full()) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        const size_t got = read(buffer, sizeof buffer);
         if (got == 0) break;
         reader.Feed(std::string_view(buffer, got));
     }
     return reader.Finish();
+}
+
+UserProgramTable ReadUserPrograms(std::FILE* file) {
+    return ReadUserPrograms([file](char* data, size_t size) { return std::fread(data, 1, size, file); });
 }
 
 bool LoadUserProgramFile(const char* path, UserProgramTable& table) {
@@ -91,6 +95,25 @@ bool LoadUserProgramFile(const char* path, UserProgramTable& table) {
     table = ReadUserPrograms(file);
     std::fclose(file);
     return true;
+}
+
+std::string StorableUserProgramField(std::string_view text) {
+    const size_t end = text.find_first_of(std::string_view("\n\0", 2));
+    if (end != std::string_view::npos) text = text.substr(0, end);
+    while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.size() > kUserProgramFieldMax) return {};
+    return std::string(text);
+}
+
+std::string FormatUserPrograms(const UserProgramTable& table) {
+    std::string text;
+    for (const UserProgramSlot& slot : table.slots) {
+        for (const std::string* field : {&slot.filename, &slot.process, &slot.title}) {
+            text += StorableUserProgramField(*field);
+            text += "\r\n";
+        }
+    }
+    return text;
 }
 
 }  // namespace suite

@@ -1,10 +1,11 @@
 // "TavFn.dat": the five user programs bound to Fn+Z, Fn+X, Fn+C, Fn+V and
 // Fn+B. Plain text, three lines per slot (Filename, Process, Title), five
 // slots in order, each line ended by CR LF. TavFn writes it; the panel only
-// reads it.
+// reads it. Both use the rules below.
 #pragma once
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ private:
 
 UserProgramTable ParseUserPrograms(std::string_view text);
 
+// Reads from `read` (bytes into a buffer of the given size; 0 at the end)
+// until the end or the fifteenth line.
+UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read);
+
 // Reads an open file from its current position to its end (or the fifteenth
 // line).
 UserProgramTable ReadUserPrograms(std::FILE* file);
@@ -66,5 +71,18 @@ UserProgramTable ReadUserPrograms(std::FILE* file);
 // Reads the file at `path`; false when it cannot be opened, and the table
 // then holds five empty slots. Never creates the file.
 bool LoadUserProgramFile(const char* path, UserProgramTable& table);
+
+// Writing rules: exactly fifteen lines, each field followed by CR LF. A
+// field is written in its storable form, which the reading rules give back
+// unchanged:
+// - text up to its first LF or zero byte (one line per field), without the
+//   CRs at its end (they would read back as part of the line end);
+// - a text longer than kUserProgramFieldMax characters is stored empty, as
+//   the reader would give it back.
+std::string StorableUserProgramField(std::string_view text);
+
+// The whole file for `table`. Fifteen empty fields give the default file,
+// fifteen CR LF pairs.
+std::string FormatUserPrograms(const UserProgramTable& table);
 
 }  // namespace suite

@@ -17,6 +17,7 @@ bool WriteArtSet(const std::string& name, const std::string& outDir) {
     if (name == "panel") return WritePanelArt(outDir);
     if (name == "osd") return WriteOsdArt(outDir);
     if (name == "camera") return WriteCameraArt(outDir);
+    if (name == "fnkeys") return WriteFnKeysArt(outDir);
     return false;
 }
 

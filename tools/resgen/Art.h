@@ -18,5 +18,6 @@ bool WriteBatteryArt(const std::string& outDir);       // ArtBattery.cpp
 bool WritePanelArt(const std::string& outDir);         // ArtPanel.cpp: panel icons
 bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen display pictures
 bool WriteCameraArt(const std::string& outDir);        // ArtCamera.cpp
+bool WriteFnKeysArt(const std::string& outDir);        // ArtFnKeys.cpp: TavFn's key caps
 
 }  // namespace resgen

@@ -76,6 +76,19 @@ void CheckUserPrograms(const uint8_t* data, size_t size) {
         CHECK(pieces.slots[i].process == whole.slots[i].process);
         CHECK(pieces.slots[i].title == whole.slots[i].title);
     }
+    // What TavFn writes for the table reads back as the fields' storable
+    // forms, in fifteen lines.
+    const std::string written = suite::FormatUserPrograms(whole);
+    size_t lineEnds = 0;
+    for (size_t i = 0; i + 1 < written.size(); ++i)
+        if (written[i] == '\r' && written[i + 1] == '\n') ++lineEnds;
+    CHECK(lineEnds == 15 && written.size() >= 30 && written.compare(written.size() - 2, 2, "\r\n") == 0);
+    const suite::UserProgramTable reread = suite::ParseUserPrograms(written);
+    for (size_t i = 0; i < whole.slots.size(); ++i) {
+        CHECK(reread.slots[i].filename == suite::StorableUserProgramField(whole.slots[i].filename));
+        CHECK(reread.slots[i].process == suite::StorableUserProgramField(whole.slots[i].process));
+        CHECK(reread.slots[i].title == suite::StorableUserProgramField(whole.slots[i].title));
+    }
 }
 
 }  // namespace

@@ -520,17 +520,10 @@ TEST_F(CalibrationResources, IconAboutStringAndVersion) {
     EXPECT_GT(LoadStringA(module, 101, text, sizeof text), 0);
     EXPECT_STREQ(text, "&About RudTscCb...");
 
-    const std::string path = dir.file("RudTscCb.exe");
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::vector<char> info(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, info.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT len = 0;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &len));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00020000u);
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(dir.file("RudTscCb.exe"), high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00020000u);
 }
 
 TEST_F(CalibrationResources, DialogTemplateIsABorderlessSystemModalPopup) {

@@ -189,6 +189,28 @@ int RunScenario() {
         camera.WaitExit(5000);
     }
 
+    // TavFn: the key map, slot Fn+Z set to a program, then the key runs it.
+    folder.dir().CopyFromBin(suite::kFileFnKeys);
+    Send(controller, "@SK(70)", "Fn key: the Fn key map");
+    if (HWND fnKeys = harness::WaitForWindow(suite::kTitleFnKeys, 5000)) {
+        Shot(fnKeys, "demo_fnkeys");
+        PostMessageA(fnKeys, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+        if (HWND setting = harness::WaitForWindow("User Program Setting", 5000)) {
+            const std::string program = folder.file("user1.exe");
+            SendMessageA(GetDlgItem(setting, 1002), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(program.c_str()));
+            SendMessageA(GetDlgItem(setting, 1003), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("user1.exe"));
+            SendMessageA(GetDlgItem(setting, 1006), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("user1"));
+            Shot(setting, "demo_fnkeys_setting");
+            Say("demo: Fn+Z set to " + program);
+            PostMessageA(setting, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            harness::WaitForNoWindow("User Program Setting", 5000);
+        }
+        Send(controller, "@SK(81)", "Fn+Z: the user program");
+        if (folder.WaitForStarted("user1.exe|", 5000)) Say("demo: user1.exe started");
+        Send(controller, "@SK(70)", "Fn key again: the key map closes");
+        harness::WaitForNoWindow(suite::kTitleFnKeys, 5000);
+    }
+
     Send(controller, "@TC(1)", "the controller asks for a touch-screen calibration");
     HWND calibration = nullptr;
     harness::WaitFor([&] { return (calibration = FindFullScreenDialog()) != nullptr; }, 5000);

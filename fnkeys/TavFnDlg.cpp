@@ -1,0 +1,61 @@
+#include "fnkeys/TavFnDlg.h"
+
+#include "common/SuiteWindows.h"
+#include "framework/Application.h"
+#include "fnkeys/UserProgramDlg.h"
+#include "res/resource.h"
+
+namespace {
+
+int SlotButtonId(int slot) { return IDC_SLOT_Z + 2 * slot; }
+int SlotLabelId(int slot) { return IDC_LABEL_Z + 2 * slot; }
+
+}  // namespace
+
+CTavFnDlg::CTavFnDlg(suite::FileSystem& files) : fx::Dialog(IDD), store_(files) {
+    for (int slot = 0; slot < suite::kUserProgramSlots; ++slot)
+        OnCommand(SlotButtonId(slot), [this, slot] { OnSlotButton(slot); }, BN_CLICKED);
+}
+
+bool CTavFnDlg::OnInitDialog() {
+    AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);
+    SetProgramIcon(IDR_MAINFRAME);
+    for (int slot = 0; slot < suite::kUserProgramSlots; ++slot) {
+        // Shared icons from the module's resources: never destroyed.
+        const HICON key = LoadIconA(fx::Instance(), MAKEINTRESOURCEA(IDI_KEY_Z + slot));
+        SendItem(SlotButtonId(slot), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(key));
+    }
+    LoadUserPrograms();
+    CenterOnScreen();
+    return true;
+}
+
+void CTavFnDlg::LoadUserPrograms() {
+    store_.Load(programs_);
+    for (int slot = 0; slot < suite::kUserProgramSlots; ++slot) ShowSlotLabel(slot);
+}
+
+void CTavFnDlg::ShowSlotLabel(int slot) {
+    SetItemText(SlotLabelId(slot), programs_.slots[static_cast<size_t>(slot)].process.c_str());
+}
+
+// A setting dialog ended by the panel's WM_QUIT stores nothing: the quit
+// goes on to end this window too.
+void CTavFnDlg::OnSlotButton(int slot) {
+    CUserProgramDlg setting(programs_.slots[static_cast<size_t>(slot)], slot);
+    const INT_PTR result = setting.DoModal(hwnd());
+    if (setting.EndedByQuit() || result != IDOK) return;
+    ShowSlotLabel(slot);
+    store_.Save(programs_);  // a failed write is not reported; memory keeps the slot
+    TellPanel();
+}
+
+// Sent, so the panel has read the new file when this returns; a window of
+// that title that does not answer is given up on.
+void CTavFnDlg::TellPanel() {
+    HWND panel = fx::FindTopWindow(suite::kTitlePanel);
+    if (!panel) return;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(panel, WM_USERPROG_CHANGED, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                        kPanelAnswerTimeoutMs, &ignored);
+}

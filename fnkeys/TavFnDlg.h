@@ -1,0 +1,27 @@
+// The key map window: a fixed legend of the Fn key combinations and the five
+// user keys Fn+Z, Fn+X, Fn+C, Fn+V and Fn+B, each a button that opens the
+// user program setting for its slot and a label showing the slot's program.
+#pragma once
+#include "common/UserProgramTable.h"
+#include "fnkeys/UserProgramStore.h"
+#include "framework/Dialog.h"
+
+class CTavFnDlg : public fx::Dialog {
+public:
+    enum { IDD = 102 };
+    explicit CTavFnDlg(suite::FileSystem& files);
+
+private:
+    static constexpr UINT kPanelAnswerTimeoutMs = 5000;
+
+    bool OnInitDialog() override;
+    void LoadUserPrograms();
+    void OnSlotButton(int slot);
+    void ShowSlotLabel(int slot);
+    void TellPanel();
+
+    fnkeys::UserProgramStore store_;
+    // The slot table for the life of the program; the setting dialog edits
+    // one slot of it.
+    suite::UserProgramTable programs_;
+};

@@ -1,0 +1,142 @@
+// TavFn beside the real TavWin and the simulated controller: a slot edited in
+// TavFn is what the panel's Fn key starts next, and the panel's toggle (its
+// button and its hot key) starts TavFn and closes it, also while the setting
+// dialog is open, keeping what was confirmed.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "FnKeysSupport.h"
+#include "PanelSupport.h"
+#include "SimulatedController.h"
+
+using namespace fnkeys_test;
+using namespace panel_test;
+
+namespace {
+
+constexpr int kFnZ = 'Q';  // hot keys of the user slots: Q..U for Fn+Z..Fn+B
+constexpr int kFnB = 'U';
+constexpr int kFnKeysHotKey = 'F';
+
+class TavFnWithPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(controller.Plug());
+        // The real TavFn instead of the recording stand-in.
+        ASSERT_TRUE(folder.dir().CopyFromBin("TavFn.exe"));
+        ASSERT_TRUE(panel.Start());
+        ASSERT_TRUE(controller.WaitForPanel(5000));
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000)) << "synchronised";
+    }
+    void TearDown() override {
+        if (HWND fn = FindWindowA(nullptr, "TavFn")) PostMessageA(fn, WM_QUIT, 0, 0);
+        harness::WaitForNoWindow("TavFn", 5000);
+        if (process) CloseHandle(process);
+    }
+    void Key(int code) {
+        char text[16];
+        std::snprintf(text, sizeof text, "@SK(%d)", code);
+        ASSERT_TRUE(controller.SendText(text));
+        ASSERT_TRUE(controller.WaitForSent(2000));
+    }
+    // Waits for the TavFn window the panel started and opens its process.
+    HWND WaitForTavFn() {
+        HWND wnd = nullptr;
+        harness::WaitFor(
+            [&] {
+                wnd = FindWindowA(nullptr, "TavFn");
+                return wnd && IsWindowVisible(wnd) && GetDlgItem(wnd, kSlotButton);
+            },
+            10000);
+        if (!wnd) return nullptr;
+        pid = harness::WindowProcess(wnd);
+        if (process) CloseHandle(process);
+        process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        return wnd;
+    }
+    // TavFn's exit code once it ended, or ~0u.
+    DWORD WaitForTavFnExit() const {
+        DWORD code = ~0u;
+        if (process && WaitForSingleObject(process, 5000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+        return code;
+    }
+    void EditSlot(HWND fn, int slot, const std::string& program) {
+        HWND setting = OpenSetting(fn, pid, slot);
+        ASSERT_NE(setting, nullptr);
+        FillSetting(setting, folder.file(program), program, program.substr(0, program.rfind('.')));
+        ASSERT_TRUE(CloseSetting(setting, IDOK));
+    }
+
+    sim::SimulatedController controller;
+    PanelFolder folder;
+    Panel panel{folder};
+    DWORD pid = 0;
+    HANDLE process = nullptr;
+};
+
+TEST_F(TavFnWithPanelTest, EditedSlotIsWhatTheFnKeyStartsNext) {
+    Key(kFnZ);
+    harness::PumpMessages(1000);
+    EXPECT_EQ(folder.CountStarted("user2.exe|"), 0) << "no TavFn.dat yet: the slot is empty";
+
+    Key(kFnKeysHotKey);
+    HWND fn = WaitForTavFn();
+    ASSERT_NE(fn, nullptr);
+    EXPECT_EQ(ReadFileBytes(folder.file("TavFn.dat")).size(), 30u) << "the default file";
+
+    EditSlot(fn, 0, "user2.exe");
+    Key(kFnZ);
+    EXPECT_TRUE(folder.WaitForStarted("user2.exe|", 10000)) << "the panel re-read the file on 0x414";
+
+    EditSlot(fn, 4, "user1.exe");
+    EditSlot(fn, 0, "user 5.exe");
+    Key(kFnB);
+    EXPECT_TRUE(folder.WaitForStarted("user1.exe|", 10000));
+    Key(kFnZ);
+    EXPECT_TRUE(folder.WaitForStarted("user 5.exe|", 10000)) << "a path with spaces, as typed";
+    EXPECT_EQ(folder.CountStarted("user2.exe|"), 1);
+}
+
+TEST_F(TavFnWithPanelTest, PanelToggleStartsAndClosesIt) {
+    // The button starts it and hides the panel.
+    panel.TrayClick(WM_LBUTTONDOWN);
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    panel.Click(kFnKeysButton);
+    HWND fn = WaitForTavFn();
+    ASSERT_NE(fn, nullptr);
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EditSlot(fn, 0, "user2.exe");
+
+    // The hot key closes it while a setting is open: the confirmed slot
+    // stays, the open edits are dropped.
+    HWND setting = OpenSetting(fn, pid, 0);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, folder.file("user1.exe"), "user1.exe", "user1");
+    Key(kFnKeysHotKey);
+    EXPECT_EQ(WaitForTavFnExit(), 0u);
+    EXPECT_TRUE(harness::WaitForNoWindow("TavFn", 5000));
+    EXPECT_TRUE(harness::WaitForNoWindow(kSettingTitle, 5000));
+    const std::vector<uint8_t> file = ReadFileBytes(folder.file("TavFn.dat"));
+    EXPECT_EQ(std::string(file.begin(), file.end()),
+              Lines({folder.file("user2.exe"), "user2.exe", "user2"}));
+    Key(kFnZ);
+    EXPECT_TRUE(folder.WaitForStarted("user2.exe|", 10000));
+
+    // The hot key starts it again, showing the saved slot; the button
+    // closes it.
+    Key(kFnKeysHotKey);
+    fn = WaitForTavFn();
+    ASSERT_NE(fn, nullptr);
+    EXPECT_EQ(ItemText(fn, kSlotLabel), "user2.exe");
+    panel.TrayClick(WM_LBUTTONDOWN);
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    panel.Click(kFnKeysButton);
+    EXPECT_EQ(WaitForTavFnExit(), 0u);
+    EXPECT_TRUE(harness::WaitForNoWindow("TavFn", 5000));
+    EXPECT_EQ(folder.CountStarted("TavFn.exe|"), 0) << "the real TavFn, not the recorder";
+}
+
+}  // namespace
