@@ -1,8 +1,9 @@
 // The installer under Wine: a silent install into a fresh folder; the panel
 // started the way the logon entry starts it finds the simulated controller
 // and synchronises; a silent uninstall ends the panel through its own exit
-// (which saves its settings and stops the relay), removes everything the
-// installer put there and leaves the user's data files.
+// (which saves its settings and stops the relay) and a running companion,
+// removes everything the installer put there and leaves the user's data
+// files. A program that does not end stops the uninstaller before any change.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -177,12 +178,18 @@ TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     // only if the panel's exit saves it.
     ASSERT_EQ(ReadFileBytes(suite.file("TavWin.dat")).size(), 256u);
     ASSERT_TRUE(DeleteFileA(suite.file("TavWin.dat").c_str()));
+    // A companion runs beside it.
+    harness::ChildProcess battery;
+    ASSERT_TRUE(battery.Start(suite.file("TavBat.exe"), dir));
+    ASSERT_NE(harness::WaitForWindow("TavBat", 10000), nullptr);
 
     ASSERT_TRUE(suite.Uninstall(60000)) << "the uninstaller removes itself last";
     DWORD code = ~0u;
     ASSERT_TRUE(panel.process().WaitExit(10000, &code)) << "the uninstaller ends the panel";
     EXPECT_EQ(code, 0u) << "through its own exit, not killed";
     EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 5000)) << "the panel's exit stopped the relay";
+    EXPECT_TRUE(battery.WaitExit(5000, &code)) << "and the companion";
+    EXPECT_EQ(code, 0u);
     const std::vector<uint8_t> saved = ReadFileBytes(suite.file("TavWin.dat"));
     ASSERT_EQ(saved.size(), 256u) << "the panel saved its settings at exit";
     EXPECT_EQ(WordAt(saved, 0), 0x20080117u);
