@@ -4,7 +4,7 @@
 #include <uxtheme.h>
 
 #include "battery/BatteryReading.h"
-#include "battery/KeyMoves.h"
+#include "common/WindowKeys.h"
 #include "framework/Application.h"
 #include "res/resource.h"
 
@@ -18,14 +18,7 @@ CTavBatDlg::CTavBatDlg(battery::PowerStatusSource& power) : fx::Dialog(IDD), pow
     OnTimer(kUpdateTimerId, [this] { ReadBatteryStatus(); });
     OnMessage(WM_KEYDOWN, [this](WPARAM key, LPARAM) { return OnKey(false, key); });
     OnMessage(WM_KEYUP, [this](WPARAM key, LPARAM) { return OnKey(true, key); });
-    OnMessage(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) {
-        if (shown) CenterOnScreen();
-        return fx::Handled::Default();
-    });
-    OnMessage(WM_DISPLAYCHANGE, [this](WPARAM, LPARAM) {
-        if (IsWindowVisible(hwnd())) CenterOnScreen();
-        return fx::Handled::Default();
-    });
+    CenterWhenShown();
     OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) {
         StopTimer(kUpdateTimerId);
         return fx::Handled::Default();
@@ -97,32 +90,8 @@ void CTavBatDlg::SetBarColour(const battery::BarColour& colour) {
     SendItem(IDC_CHARGE_BAR, PBM_SETBARCOLOR, 0, ToColorRef(colour));
 }
 
-bool CTavBatDlg::PreTranslateMessage(MSG& msg) {
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) && hwnd()) {
-        SendMessageA(hwnd(), msg.message, msg.wParam, msg.lParam);
-        return true;
-    }
-    return false;
-}
+bool CTavBatDlg::PreTranslateMessage(MSG& msg) { return suite::ForwardKeyToWindow(hwnd(), msg); }
 
 fx::Handled CTavBatDlg::OnKey(bool keyUp, WPARAM key) {
-    RECT r{};
-    GetWindowRect(hwnd(), &r);
-    const battery::WindowRect window{r.left, r.top, r.right, r.bottom};
-    const battery::ScreenSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const battery::KeyResponse response =
-        battery::RespondToKey(keyUp, static_cast<unsigned>(key), window, screen);
-    switch (response.action) {
-    case battery::KeyAction::Default:
-        return fx::Handled::Default();
-    case battery::KeyAction::Ignore:
-        break;
-    case battery::KeyAction::Move:
-        MoveWindow(hwnd(), response.x, response.y, window.width(), window.height(), TRUE);
-        break;
-    case battery::KeyAction::Minimise:
-        ShowWindow(hwnd(), SW_MINIMIZE);
-        break;
-    }
-    return fx::Handled{};
+    return suite::MoveWindowForKey(hwnd(), keyUp, key) ? fx::Handled{} : fx::Handled::Default();
 }

@@ -182,6 +182,17 @@ void Dialog::CenterOnScreen() const {
     SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Dialog::CenterWhenShown() {
+    OnMessage(WM_SHOWWINDOW, [this](WPARAM shown, LPARAM) {
+        if (shown) CenterOnScreen();
+        return Handled::Default();
+    });
+    OnMessage(WM_DISPLAYCHANGE, [this](WPARAM, LPARAM) {
+        if (IsWindowVisible(hwnd_)) CenterOnScreen();
+        return Handled::Default();
+    });
+}
+
 bool Dialog::PaintIconIfMinimised() {
     if (!icon_ || !IsIconic(hwnd_)) return false;
     PAINTSTRUCT ps;

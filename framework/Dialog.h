@@ -114,6 +114,9 @@ protected:
     void AddAboutItem(int stringId, int aboutTemplateId = kAboutTemplateId);
 
     void CenterOnScreen() const;
+    // Centres the dialog each time it is shown, and again when the display
+    // mode changes while it is visible. Register once, in the constructor.
+    void CenterWhenShown();
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);

@@ -67,44 +67,16 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
     }
 }
 
-const char* SaveErrorText(SaveError error) {
-    switch (error) {
-    case SaveError::DefaultNotWritten:
-        return "Error :: Can not save data (1)";
-    case SaveError::NotWritten:
-        return "Error :: Can not save data (2)";
-    case SaveError::NotOpened:
-        return "Error :: Can not save data (3)";
-    case SaveError::None:
-        break;
-    }
-    return nullptr;
-}
-
 SaveError SettingsFile::Load(HardwareState& state) {
     SettingsRecord record{};
-    bool good = false;
-    if (std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "rb")) {
-        good = file->Read(record.data(), record.size()) == record.size() &&
-               RecordWord(record, 0) == kSettingsMagic;
-    }
-    SaveError error = SaveError::None;
-    if (!good) {
-        record = MakeDefaultRecord();
-        if (std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "wb")) {
-            if (!file->Write(record.data(), record.size())) error = SaveError::DefaultNotWritten;
-        }
-    }
+    const SaveError error =
+        suite::LoadRecord(files_, name_, kSettingsMagic, MakeDefaultRecord(), record);
     ApplyRecordToState(record, state);
     return error;
 }
 
 SaveError SettingsFile::Save(const HardwareState& state) {
-    const SettingsRecord record = MakeRecordFromState(state);
-    std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "r+b");
-    if (!file) file = files_.Open(name_, "wb");
-    if (!file) return SaveError::NotOpened;
-    return file->Write(record.data(), record.size()) ? SaveError::None : SaveError::NotWritten;
+    return suite::SaveRecord(files_, name_, MakeRecordFromState(state));
 }
 
 }  // namespace panel

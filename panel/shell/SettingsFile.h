@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/RecordFile.h"
+#include "common/RecordStore.h"
 #include "common/RecordWords.h"
 #include "panel/shell/HardwareState.h"
 
@@ -33,16 +34,8 @@ SettingsRecord MakeRecordFromState(const HardwareState& state);
 // (orientation, volume, mute) stay as they are.
 void ApplyRecordToState(const SettingsRecord& record, HardwareState& state);
 
-// What went wrong while writing; the number is the one the user sees.
-enum class SaveError {
-    None = 0,
-    DefaultNotWritten = 1,  // loading: the fresh default file was short
-    NotWritten = 2,         // saving: the record was not written whole
-    NotOpened = 3,          // saving: the file could not be opened at all
-};
-
-// "Error :: Can not save data (n)"; nullptr for SaveError::None.
-const char* SaveErrorText(SaveError error);
+using suite::SaveError;
+using suite::SaveErrorText;
 
 class SettingsFile {
 public:

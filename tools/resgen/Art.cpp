@@ -18,6 +18,7 @@ bool WriteArtSet(const std::string& name, const std::string& outDir) {
     if (name == "osd") return WriteOsdArt(outDir);
     if (name == "camera") return WriteCameraArt(outDir);
     if (name == "fnkeys") return WriteFnKeysArt(outDir);
+    if (name == "timer") return WriteTimerArt(outDir);
     return false;
 }
 

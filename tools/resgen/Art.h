@@ -19,5 +19,6 @@ bool WritePanelArt(const std::string& outDir);         // ArtPanel.cpp: panel ic
 bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen display pictures
 bool WriteCameraArt(const std::string& outDir);        // ArtCamera.cpp
 bool WriteFnKeysArt(const std::string& outDir);        // ArtFnKeys.cpp: TavFn's key caps
+bool WriteTimerArt(const std::string& outDir);         // ArtTimer.cpp
 
 }  // namespace resgen

@@ -23,30 +23,10 @@ constexpr int kSourceIcon = 1001;
 constexpr int kChargeBar = 1002;
 constexpr int kTimeText = 1003;
 
-std::string TextOf(HWND wnd) {
-    char text[64] = {};
-    // WM_GETTEXT is marshalled across processes.
-    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 std::string ClassOf(HWND wnd) {
     char name[64] = {};
     GetClassNameA(wnd, name, sizeof name);
     return name;
-}
-
-RECT RectOf(HWND wnd) {
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
-}
-
-bool IsCentred(HWND wnd) {
-    const RECT r = RectOf(wnd);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-    return r.left == x && r.top == y;
 }
 
 bool Near(COLORREF rgb, int r, int g, int b) {
@@ -123,7 +103,7 @@ protected:
     HWND Item(int id) const { return GetDlgItem(wnd, id); }
     // Waits until the window's rectangle satisfies `condition`.
     bool WaitRect(const std::function<bool(const RECT&)>& condition) {
-        return harness::WaitFor([&] { return condition(RectOf(wnd)); }, 3000);
+        return harness::WaitFor([&] { return condition(harness::WindowRect(wnd)); }, 3000);
     }
 
     harness::WorkDir dir;
@@ -142,7 +122,7 @@ TEST_F(TavBatTest, WindowStyleTopmostOnTheTaskbarAndCentred) {
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    EXPECT_TRUE(IsCentred(wnd));
+    EXPECT_TRUE(harness::IsCentredOnScreen(wnd));
 }
 
 TEST_F(TavBatTest, ControlsShowTheStartStateForAnIgnoredReading) {
@@ -165,8 +145,8 @@ TEST_F(TavBatTest, ControlsShowTheStartStateForAnIgnoredReading) {
     // start and at every tick, so the texts stay as initialised.
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "at start" : "after a timer tick");
-        EXPECT_EQ(TextOf(Item(kPercentText)), "0%");
-        EXPECT_EQ(TextOf(Item(kTimeText)), "--:--");
+        EXPECT_EQ(harness::WindowText(Item(kPercentText)), "0%");
+        EXPECT_EQ(harness::WindowText(Item(kTimeText)), "--:--");
         EXPECT_EQ(SendMessageA(Item(kChargeBar), PBM_GETPOS, 0, 0), 0);
         EXPECT_EQ(SendMessageA(Item(kChargeBar), PBM_GETRANGE, TRUE, 0), 0);
         EXPECT_EQ(SendMessageA(Item(kChargeBar), PBM_GETRANGE, FALSE, 0), 100);
@@ -176,11 +156,11 @@ TEST_F(TavBatTest, ControlsShowTheStartStateForAnIgnoredReading) {
 
 TEST_F(TavBatTest, ShowsTheMainsIconAndAnEmptyBlackBar) {
     harness::PumpMessages(300);  // let the window finish painting
-    const RECT icon = RectOf(Item(kSourceIcon));
+    const RECT icon = harness::WindowRect(Item(kSourceIcon));
     // The mains icon is on cyan, the battery icon on green.
     const COLORREF corner = harness::ScreenPixel(icon.left + 1, icon.bottom - 2);
     EXPECT_TRUE(Near(corner, 0, 255, 255)) << std::hex << corner;
-    const RECT bar = RectOf(Item(kChargeBar));
+    const RECT bar = harness::WindowRect(Item(kChargeBar));
     const COLORREF inside = harness::ScreenPixel((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
     EXPECT_TRUE(Near(inside, 0, 0, 0)) << std::hex << inside;
     EXPECT_FALSE(harness::Screenshot(wnd, "TavBat").empty());
@@ -189,7 +169,7 @@ TEST_F(TavBatTest, ShowsTheMainsIconAndAnEmptyBlackBar) {
 TEST_F(TavBatTest, ArrowKeyUpMovesToTheScreenEdges) {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
-    const RECT start = RectOf(wnd);
+    const RECT start = harness::WindowRect(wnd);
     const int w = start.right - start.left;
     const int h = start.bottom - start.top;
     const struct {
@@ -200,7 +180,7 @@ TEST_F(TavBatTest, ArrowKeyUpMovesToTheScreenEdges) {
     } moves[] = {
         {"Left: x 0, y kept", VK_LEFT, wnd,
          [&](const RECT& r) { return r.left == 0 && r.top == start.top; }},
-        {"Enter: centred", VK_RETURN, wnd, [&](const RECT&) { return IsCentred(wnd); }},
+        {"Enter: centred", VK_RETURN, wnd, [&](const RECT&) { return harness::IsCentredOnScreen(wnd); }},
         {"Up: y 0, x kept", VK_UP, Item(kTimeText),
          [&](const RECT& r) { return r.top == 0 && r.left == start.left; }},
         {"Right: right side at the screen width", VK_RIGHT, wnd,
@@ -208,20 +188,20 @@ TEST_F(TavBatTest, ArrowKeyUpMovesToTheScreenEdges) {
         {"Down: bottom at the screen height", VK_DOWN, Item(kPercentText),
          [&](const RECT& r) { return r.bottom == cy && r.right == cx; }},
         {"Enter again: centred", VK_RETURN, Item(kChargeBar),
-         [&](const RECT&) { return IsCentred(wnd); }},
+         [&](const RECT&) { return harness::IsCentredOnScreen(wnd); }},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.what);
         PostKey(m.target, true, m.key);
         EXPECT_TRUE(WaitRect(m.arrived));
-        const RECT r = RectOf(wnd);
+        const RECT r = harness::WindowRect(wnd);
         EXPECT_EQ(r.right - r.left, w);
         EXPECT_EQ(r.bottom - r.top, h);
     }
 }
 
 TEST_F(TavBatTest, KeyDownDoesNothingAndNeverCloses) {
-    const RECT start = RectOf(wnd);
+    const RECT start = harness::WindowRect(wnd);
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
         PostKey(wnd, false, key);
         PostKey(Item(kPercentText), false, key);
@@ -230,7 +210,7 @@ TEST_F(TavBatTest, KeyDownDoesNothingAndNeverCloses) {
     // window, every key down before it has been handled.
     PostKey(wnd, true, VK_UP);
     ASSERT_TRUE(WaitRect([](const RECT& r) { return r.top == 0; }));
-    EXPECT_EQ(RectOf(wnd).left, start.left);
+    EXPECT_EQ(harness::WindowRect(wnd).left, start.left);
     EXPECT_FALSE(IsIconic(wnd));
     EXPECT_TRUE(IsWindowVisible(wnd));
     EXPECT_TRUE(bat.Running());
@@ -239,7 +219,7 @@ TEST_F(TavBatTest, KeyDownDoesNothingAndNeverCloses) {
 TEST_F(TavBatTest, EnterAndEscapeKeyUpDoNotClose) {
     PostKey(wnd, true, VK_LEFT);
     PostKey(wnd, true, VK_RETURN);
-    ASSERT_TRUE(WaitRect([&](const RECT&) { return IsCentred(wnd); }));
+    ASSERT_TRUE(WaitRect([&](const RECT&) { return harness::IsCentredOnScreen(wnd); }));
     PostKey(wnd, true, VK_ESCAPE);
     ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
     harness::PumpMessages(200);
@@ -251,7 +231,7 @@ TEST_F(TavBatTest, EnterAndEscapeKeyUpDoNotClose) {
 }
 
 TEST_F(TavBatTest, OtherKeysChangeNothing) {
-    const RECT start = RectOf(wnd);
+    const RECT start = harness::WindowRect(wnd);
     for (UINT key : {static_cast<UINT>(VK_TAB), static_cast<UINT>(VK_SPACE),
                      static_cast<UINT>(VK_HOME), static_cast<UINT>('A')}) {
         PostKey(wnd, false, key);
@@ -259,7 +239,7 @@ TEST_F(TavBatTest, OtherKeysChangeNothing) {
     }
     PostKey(wnd, true, VK_LEFT);
     ASSERT_TRUE(WaitRect([](const RECT& r) { return r.left == 0; }));
-    EXPECT_EQ(RectOf(wnd).top, start.top);
+    EXPECT_EQ(harness::WindowRect(wnd).top, start.top);
     EXPECT_TRUE(bat.Running());
 }
 
@@ -273,16 +253,16 @@ TEST_F(TavBatTest, CentredWhenShownAgainAndOnDisplayChangeWhileVisible) {
     PostMessageA(wnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
     PostKey(wnd, true, VK_UP);
     ASSERT_TRUE(WaitRect([](const RECT& r) { return r.top == 0; }));
-    EXPECT_EQ(RectOf(wnd).left, 0);
+    EXPECT_EQ(harness::WindowRect(wnd).left, 0);
 
     ShowWindow(wnd, SW_SHOW);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(wnd) && IsCentred(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(wnd) && harness::IsCentredOnScreen(wnd); }, 3000));
 
     // Visible: a display change centres it.
     PostKey(wnd, true, VK_DOWN);
     ASSERT_TRUE(WaitRect([](const RECT& r) { return r.bottom == GetSystemMetrics(SM_CYSCREEN); }));
     PostMessageA(wnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
-    EXPECT_TRUE(WaitRect([&](const RECT&) { return IsCentred(wnd); }));
+    EXPECT_TRUE(WaitRect([&](const RECT&) { return harness::IsCentredOnScreen(wnd); }));
 }
 
 TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
@@ -292,8 +272,10 @@ TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
         HWND about = harness::WaitForWindow("About TavBat", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), bat.pid());
+        // The box can be found while its controls are still being made.
+        EXPECT_TRUE(harness::WaitFor(
+            [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavBat v1.03"), nullptr);
-        EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
         PostMessageA(about, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(harness::WaitForNoWindow("About TavBat", 5000));
     }

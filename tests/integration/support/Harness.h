@@ -119,4 +119,11 @@ void PumpMessages(DWORD ms);
 // True (once) when PumpMessages took a WM_QUIT posted to `wnd` off the queue.
 bool TakeQuitPostedTo(HWND wnd);
 
+// A window's text, also of another process's window (WM_GETTEXT is carried
+// across processes).
+std::string WindowText(HWND wnd);
+RECT WindowRect(HWND wnd);
+// True when the window sits where centring puts it on the primary screen.
+bool IsCentredOnScreen(HWND wnd);
+
 }  // namespace harness

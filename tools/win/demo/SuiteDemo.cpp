@@ -125,7 +125,7 @@ int RunScenario() {
     }
     panel_test::PanelFolder folder;
     // The real companions instead of the recording stand-ins.
-    for (const char* exe : {suite::kFileBattery, suite::kFileCalibration})
+    for (const char* exe : {suite::kFileBattery, suite::kFileCalibration, suite::kFileTimer})
         folder.dir().CopyFromBin(exe);
     // The camera program with the stand-in camera.
     folder.dir().CopyFromBin(suite::kFileCamera);
@@ -187,6 +187,14 @@ int RunScenario() {
         Say("demo: the camera program closes as the panel closes it (WM_CLOSE)");
         PostMessageA(cam, WM_CLOSE, 0, 0);
         camera.WaitExit(5000);
+    }
+
+    Send(controller, "@SK(53)", "Fn key: timer");
+    if (HWND timer = harness::WaitForWindow(suite::kTitleTimer, 5000)) {
+        Sleep(1200);  // the clock and the stopwatch show their first second
+        Shot(timer, "demo_timer");
+        Send(controller, "@SK(53)", "Fn key again: the timer closes and keeps its state");
+        harness::WaitForNoWindow(suite::kTitleTimer, 5000);
     }
 
     // TavFn: the key map, slot Fn+Z set to a program, then the key runs it.

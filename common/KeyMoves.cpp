@@ -1,13 +1,13 @@
-#include "battery/KeyMoves.h"
+#include "common/KeyMoves.h"
 
-namespace battery {
+namespace suite {
 
 void CentredPosition(const WindowRect& window, ScreenSize screen, int& x, int& y) {
     x = (screen.width - window.width()) / 2;
     y = (screen.height - window.height()) / 2;
 }
 
-static bool IsMeterKey(unsigned key) {
+static bool IsWindowKey(unsigned key) {
     switch (key) {
     case kKeyEnter:
     case kKeyEscape:
@@ -24,7 +24,7 @@ static bool IsMeterKey(unsigned key) {
 KeyResponse RespondToKey(bool keyUp, unsigned virtualKey, const WindowRect& window,
                          ScreenSize screen) {
     KeyResponse r;
-    if (!IsMeterKey(virtualKey)) return r;
+    if (!IsWindowKey(virtualKey)) return r;
     if (!keyUp) {
         r.action = KeyAction::Ignore;
         return r;
@@ -57,4 +57,4 @@ KeyResponse RespondToKey(bool keyUp, unsigned virtualKey, const WindowRect& wind
     return r;
 }
 
-}  // namespace battery
+}  // namespace suite

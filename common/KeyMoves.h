@@ -1,11 +1,12 @@
-// The meter's keys: on key up, Enter centres the window, Escape minimises
-// it and the arrows move it to the screen edges; key down of these keys is
-// ignored; every other key gets the default handling.
+// The keys of the small companion windows (the battery meter, the timer):
+// on key up, Enter centres the window, Escape minimises it and the arrows
+// move it to the screen edges; key down of these keys is ignored; every
+// other key gets the default handling.
 #pragma once
 
-namespace battery {
+namespace suite {
 
-// Virtual-key codes of the keys the meter acts on.
+// Virtual-key codes of the keys the windows act on.
 constexpr unsigned kKeyEnter = 0x0D;
 constexpr unsigned kKeyEscape = 0x1B;
 constexpr unsigned kKeyLeft = 0x25;
@@ -24,8 +25,8 @@ struct ScreenSize {
 };
 
 enum class KeyAction {
-    Default,   // not one of the meter's keys: default handling
-    Ignore,    // one of the meter's keys, but the key went down
+    Default,   // not one of the window keys: default handling
+    Ignore,    // one of the window keys, but the key went down
     Move,      // move the window's top-left corner to (x, y), keeping its size
     Minimise,
 };
@@ -47,4 +48,4 @@ void CentredPosition(const WindowRect& window, ScreenSize screen, int& x, int& y
 KeyResponse RespondToKey(bool keyUp, unsigned virtualKey, const WindowRect& window,
                          ScreenSize screen);
 
-}  // namespace battery
+}  // namespace suite

@@ -1,0 +1,315 @@
+// TavTimer under Wine, the real program beside the stand-in panel window:
+// the start rule, the version, the default file of a first start, the
+// stopwatch kept across a restart, the save on WM_QUIT, the suspend and
+// resume broadcasts, the alarm of a short countdown in both dialog modes,
+// the keys, the About box, and pictures of both dialogs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "timer/res/resource.h"
+#include "PanelStandIn.h"
+
+using harness::ChildProcess;
+using harness::RecordingWindow;
+
+namespace {
+
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path) {
+    Bytes bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+uint32_t WordAt(const Bytes& b, size_t offset) {
+    if (b.size() < offset + 4) return 0xBADBAD00u;
+    return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
+           static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
+}
+
+// "TavTimer.dat": the default record with some words replaced.
+Bytes TimerFile(std::initializer_list<std::pair<size_t, uint32_t>> words) {
+    Bytes b(256, 0);
+    const auto put = [&](size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    for (const auto& w : {std::make_pair<size_t, uint32_t>(0, 0x20070811u),
+                          std::make_pair<size_t, uint32_t>(4, 0x01000000u),
+                          std::make_pair<size_t, uint32_t>(12, 0x80000000u),
+                          std::make_pair<size_t, uint32_t>(16, 0x80000E10u),
+                          std::make_pair<size_t, uint32_t>(20, 0x80000E10u),
+                          std::make_pair<size_t, uint32_t>(24, 0x80000000u)})
+        put(w.first, w.second);
+    for (const auto& w : words) put(w.first, w.second);
+    return b;
+}
+
+bool WriteBytes(const std::string& path, const Bytes& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The text of the list's selected entry (a drop-down list's window text,
+// which WM_GETTEXT carries across processes).
+std::string Selected(HWND list) { return harness::WindowText(list); }
+
+// A visible top-level window of process `pid` with this title.
+HWND WaitForOwnWindow(DWORD pid, const char* title, DWORD ms) {
+    HWND found = nullptr;
+    harness::WaitFor(
+        [&] {
+            found = FindWindowA(nullptr, title);
+            return found && harness::WindowProcess(found) == pid && IsWindowVisible(found);
+        },
+        ms);
+    return found && harness::WindowProcess(found) == pid ? found : nullptr;
+}
+
+std::string PaintedScreenshot(HWND wnd, const std::string& name) {
+    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    harness::PumpMessages(500);
+    return harness::Screenshot(wnd, name);
+}
+
+long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& timer) {
+    if (!timer.Start(dir.file("TavTimer.exe"), dir.path())) return -2;
+    DWORD code = 0;
+    if (!timer.WaitExit(10000, &code)) return -1;
+    return static_cast<long>(code);
+}
+
+TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
+    ASSERT_EQ(FindWindowA(nullptr, "TavWin"), nullptr);
+    harness::WorkDir dir;
+    ASSERT_TRUE(dir.CopyFromBin("TavTimer.exe"));
+    ChildProcess timer;
+    EXPECT_EQ(RunAndWaitForExit(dir, timer), 1) << "no TavWin window";
+
+    harness::PanelStandIn panel;
+    ASSERT_TRUE(panel.Start(dir));
+    RecordingWindow earlier("TavTimer");
+    ChildProcess second;
+    EXPECT_EQ(RunAndWaitForExit(dir, second), 1) << "a TavTimer window exists";
+    EXPECT_EQ(harness::CountWindows("TavTimer"), 1);
+    EXPECT_TRUE(ReadBytes(dir.file("TavTimer.dat")).empty()) << "a refused start writes nothing";
+}
+
+TEST(TavTimerStart, VersionResourceIs1020) {
+    DWORD high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(harness::BinDir() + "\\TavTimer.exe", high, low));
+    EXPECT_EQ(high, 0x00010000u);
+    EXPECT_EQ(low, 0x00020000u);
+}
+
+// TavTimer beside the stand-in panel, started on a prepared (or no) file.
+class TavTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.CopyFromBin("TavTimer.exe"));
+        ASSERT_TRUE(panel.Start(dir));
+    }
+    void TearDown() override {
+        if (wnd && IsWindow(wnd)) PostMessageA(wnd, WM_QUIT, 0, 0);
+        if (timer.Running()) {
+            EXPECT_TRUE(timer.WaitExit(5000));
+        }
+    }
+    void StartTimer() {
+        ASSERT_TRUE(timer.Start(dir.file("TavTimer.exe"), dir.path()));
+        wnd = WaitForOwnWindow(timer.pid(), "TavTimer", 10000);
+        ASSERT_NE(wnd, nullptr);
+    }
+    // Ends the program with the panel's toggle message; its exit code.
+    DWORD QuitTimer() {
+        PostMessageA(wnd, WM_QUIT, 0, 0);
+        DWORD code = 99;
+        EXPECT_TRUE(timer.WaitExit(5000, &code));
+        wnd = nullptr;
+        return code;
+    }
+    HWND Item(int id) const { return GetDlgItem(wnd, id); }
+    std::string File() const { return dir.file("TavTimer.dat"); }
+    bool WaitText(int id, const std::string& text, DWORD ms = 5000) {
+        return harness::WaitFor([&] { return harness::WindowText(Item(id)) == text; }, ms);
+    }
+
+    harness::WorkDir dir;
+    harness::PanelStandIn panel;
+    ChildProcess timer;
+    HWND wnd = nullptr;
+};
+
+TEST_F(TavTimerTest, FirstStartWritesTheDefaultFileAndShowsItsSettings) {
+    StartTimer();
+    const Bytes written = ReadBytes(File());
+    EXPECT_EQ(written, TimerFile({}));
+    EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(GetWindowLongA(wnd, GWL_STYLE) & WS_MINIMIZEBOX);
+    EXPECT_TRUE(harness::IsCentredOnScreen(wnd));
+
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Shut down");
+    EXPECT_EQ(Selected(Item(IDC_HOURS)), " 1");
+    EXPECT_EQ(Selected(Item(IDC_MINUTES)), "00");
+    EXPECT_EQ(SendMessageA(Item(IDC_HOURS), CB_GETCOUNT, 0, 0), 25);
+    EXPECT_EQ(SendMessageA(Item(IDC_MINUTES), CB_GETCOUNT, 0, 0), 12);
+    EXPECT_EQ(SendMessageA(Item(IDC_ACTION), CB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_NE(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 1:00:00");
+
+    // The clock and the stopwatch run once a new second begins.
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_CLOCK)).size() == 24 &&
+                                              harness::WindowText(Item(IDC_CLOCK)) != "WWW MMM DD hh:mm:ss YYYY"; },
+                                 3000))
+        << harness::WindowText(Item(IDC_CLOCK));
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:00:02"));
+    EXPECT_FALSE(PaintedScreenshot(wnd, "TavTimer").empty());
+}
+
+TEST_F(TavTimerTest, StopwatchKeptAcrossARestartAndSavedByTheQuit) {
+    ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 600u}})));
+    StartTimer();
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    ASSERT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:02", 3000));
+    EXPECT_EQ(QuitTimer(), 0u);
+    const uint32_t saved = WordAt(ReadBytes(File()), 8);
+    EXPECT_GE(saved, 602u);
+    EXPECT_LE(saved, 604u);
+
+    Sleep(2000);  // closed: the stopwatch pauses
+    StartTimer();
+    char expected[16];
+    std::snprintf(expected, sizeof expected, " 0:10:%02u", saved - 600 + 1);
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, expected, 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+}
+
+TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
+    StartTimer();
+    ASSERT_TRUE(DeleteFileA(File().c_str()));
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
+    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "saved before the suspend";
+    ASSERT_TRUE(DeleteFileA(File().c_str()));
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0), TRUE);
+    EXPECT_TRUE(ReadBytes(File()).empty()) << "saved once per suspend";
+
+    // What the file holds at the resume is what the program goes on from.
+    ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 3600u}, {20, 0x80000078u}})));
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    // A second resume reloads nothing; other events do nothing and answer TRUE.
+    ASSERT_TRUE(WriteBytes(File(), TimerFile({})));
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), TRUE);
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0), TRUE);
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:03", 3000));
+    EXPECT_EQ(QuitTimer(), 0u);
+    EXPECT_GE(WordAt(ReadBytes(File()), 8), 3603u);
+    EXPECT_EQ(WordAt(ReadBytes(File()), 20), 0x80000078u);
+}
+
+TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
+    ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000003u}, {24, 0x80000003u}})));
+    StartTimer();
+    EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
+    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 0:00:00");
+    EXPECT_TRUE(GetWindowLongA(alarm, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    HWND bar = GetDlgItem(alarm, IDC_ALARM_BAR);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 10);
+    ASSERT_TRUE(harness::WaitFor([&] { return SendMessageA(bar, PBM_GETPOS, 0, 0) <= 8; }, 4000));
+    EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm").empty());
+    // The main window's clock goes on while the alarm is shown.
+    const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000));
+
+    PostMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 5000));
+    harness::PumpMessages(1500);
+    EXPECT_TRUE(timer.Running());
+    EXPECT_EQ(FindWindowA(nullptr, "Alarm"), nullptr) << "the countdown stays at zero";
+    EXPECT_EQ(QuitTimer(), 0u);
+    const Bytes saved = ReadBytes(File());
+    EXPECT_EQ(WordAt(saved, 12), 0x80000001u) << "still armed";
+    EXPECT_EQ(WordAt(saved, 20), 0x80000000u) << "at zero";
+}
+
+TEST_F(TavTimerTest, RingingAlarmCountsUpUntilCancel) {
+    ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000002u}, {24, 0x80000004u}})));
+    StartTimer();
+    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    ASSERT_NE(alarm, nullptr);
+    HWND ringing = GetDlgItem(alarm, IDC_RINGING_TIME);
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(ringing) == " 0:00:02"; }, 5000))
+        << harness::WindowText(ringing);
+    EXPECT_EQ(SendMessageA(GetDlgItem(alarm, IDC_ALARM_BAR), PBM_GETPOS, 0, 0), 0) << "empty bar";
+    EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm-ringing").empty());
+    // Enter does not end it: the dialog has no OK.
+    PostMessageA(alarm, WM_COMMAND, IDOK, 0);
+    harness::PumpMessages(500);
+    EXPECT_TRUE(IsWindow(alarm));
+    PostMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 5000));
+    EXPECT_TRUE(timer.Running());
+}
+
+TEST_F(TavTimerTest, AlarmMessageFromAnotherProgramDoesNothing) {
+    StartTimer();
+    for (LPARAM kind : {1, 2, 3}) SendMessageA(wnd, 0x406, 0, kind);
+    harness::PumpMessages(1500);
+    EXPECT_EQ(FindWindowA(nullptr, "Alarm"), nullptr);
+    EXPECT_TRUE(timer.Running());
+}
+
+TEST_F(TavTimerTest, KeysMoveTheWindowAndNeverClose) {
+    StartTimer();
+    const RECT start = harness::WindowRect(wnd);
+    PostMessageA(Item(IDC_ACTION), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(wnd, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(Item(IDC_HOURS), WM_KEYUP, VK_LEFT, 0xC0000001);
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowRect(wnd).left == 0; }, 3000));
+    EXPECT_EQ(harness::WindowRect(wnd).top, start.top);
+    PostMessageA(wnd, WM_KEYUP, VK_DOWN, 0xC0000001);
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return harness::WindowRect(wnd).bottom == GetSystemMetrics(SM_CYSCREEN); }, 3000));
+    PostMessageA(wnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::IsCentredOnScreen(wnd); }, 3000));
+    PostMessageA(wnd, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
+    EXPECT_TRUE(timer.Running());
+    ShowWindow(wnd, SW_RESTORE);
+    // Shown again: centred.
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd) && harness::IsCentredOnScreen(wnd); }, 3000));
+}
+
+TEST_F(TavTimerTest, AboutBoxFromTheSystemMenu) {
+    StartTimer();
+    PostMessageA(wnd, WM_SYSCOMMAND, 0x0010, 0);
+    HWND about = harness::WaitForWindow("About TavTimer", 5000);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(harness::WindowProcess(about), timer.pid());
+    // The box can be found while its controls are still being made.
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
+    EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavTimer v1.02"), nullptr);
+    PostMessageA(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(harness::WaitForNoWindow("About TavTimer", 5000));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The timer's state without its window: the first start, the tick with its
+// clock, stopwatch and countdown, clock changes and late ticks, the period
+// lists, which changes are saved, suspend and resume, and the final save.
+#include "timer/TimerSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TimerFakes.h"
+
+namespace {
+
+using timer::TickResult;
+using timer::TimerSession;
+using timer_test::Bytes;
+using timer_test::TimerFileWith;
+using timer_test::WordAt;
+
+constexpr const char* kName = "TavTimer.dat";
+
+class TimerSessionTest : public ::testing::Test {
+protected:
+    TimerSession& Start() {
+        session = std::make_unique<TimerSession>(clock, files, [this](const char* text) {
+            errors.push_back(text);
+        });
+        session->LoadState();
+        return *session;
+    }
+    // The next tick `seconds` later (0: within the same second).
+    TickResult TickAfter(int64_t seconds) {
+        clock.now += seconds;
+        return session->Tick();
+    }
+    int Saves() const {
+        int n = 0;
+        for (const std::string& m : files.opened) n += m == "r+b" ? 1 : 0;
+        return n;
+    }
+    const Bytes& File() { return files.files[kName]; }
+
+    timer_test::FakeClock clock;
+    tavtest::MemoryFileSystem files;
+    std::vector<std::string> errors;
+    std::unique_ptr<TimerSession> session;
+};
+
+TEST_F(TimerSessionTest, FirstStartWritesTheDefaultFileAndShowsOneHour) {
+    TimerSession& s = Start();
+    EXPECT_EQ(File().size(), 256u);
+    EXPECT_FALSE(s.alarmChecked());
+    EXPECT_EQ(s.actionIndex(), 0);
+    EXPECT_EQ(s.periodPositions().hours, 1);
+    EXPECT_EQ(s.periodPositions().minutes, 0);
+    EXPECT_STREQ(s.countdownText().c_str(), " 1:00:00");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TimerSessionTest, ClockAndStopwatchChangeOnlyInANewSecond) {
+    files.files[kName] = TimerFileWith({{8, 59u}});
+    Start();
+    EXPECT_FALSE(TickAfter(0).clockRefreshed) << "placeholders stay within the start second";
+    const TickResult r = TickAfter(1);
+    ASSERT_TRUE(r.clockRefreshed);
+    EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:00:01 2026");
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:01:00");
+    EXPECT_FALSE(r.countdownShown) << "not armed";
+    EXPECT_FALSE(TickAfter(0).clockRefreshed);
+    // Hours are not limited to a day; single-digit days get their zero.
+    clock.now = timer_test::FakeClock::kStart - 17 * 86400 + 3 * 3600;
+    EXPECT_STREQ(session->ResetStopwatch().c_str(), "0:00:00");
+    clock.now += 100 * 3600 + 61;
+    const TickResult later = session->Tick();
+    EXPECT_STREQ(later.stopwatchText.c_str(), "100:01:01");
+    EXPECT_STREQ(later.clockText.c_str(), "Sat Dec 05 05:01:01 2026");
+}
+
+TEST_F(TimerSessionTest, StopwatchPausesWhileTheProgramIsClosed) {
+    Start();
+    TickAfter(600);
+    session->FinalSave();
+    EXPECT_EQ(WordAt(File(), 8), 600u);
+    clock.now += 3600;  // an hour later
+    Start();
+    EXPECT_STREQ(TickAfter(1).stopwatchText.c_str(), " 0:10:01");
+}
+
+TEST_F(TimerSessionTest, LateTickSubtractsOnceAndRingsOnce) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000005u}});
+    Start();
+    TickResult r = TickAfter(1);
+    EXPECT_TRUE(r.countdownShown);
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:00:04");
+    EXPECT_FALSE(r.alarmDue);
+    r = TickAfter(20);  // the tick comes late: more seconds than remain
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:00:00");
+    EXPECT_TRUE(r.alarmDue);
+    EXPECT_EQ(session->alarmRemaining(), 0);
+    for (int i = 0; i < 3; ++i) {
+        r = TickAfter(1);
+        EXPECT_FALSE(r.alarmDue);
+        EXPECT_FALSE(r.countdownShown) << "stays at zero until a reset";
+    }
+    EXPECT_TRUE(session->alarmChecked());
+}
+
+TEST_F(TimerSessionTest, TimeSpentDisarmedIsNotSubtracted) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x800004B0u}});  // 0:20:00
+    Start();
+    session->ToggleAlarm();
+    EXPECT_FALSE(session->alarmChecked());
+    EXPECT_FALSE(TickAfter(300).countdownShown);
+    EXPECT_FALSE(TickAfter(300).countdownShown);
+    session->ToggleAlarm();
+    EXPECT_EQ(session->alarmRemaining(), 1200) << "arming keeps the remaining time";
+    EXPECT_STREQ(TickAfter(1).countdownText.c_str(), " 0:19:59");
+}
+
+TEST_F(TimerSessionTest, ClockSetForwardOrBackMovesEverythingByTheSameAmount) {
+    files.files[kName] = TimerFileWith({{8, 7200u}, {12, 0x80000001u}, {20, 0x80000E10u}});
+    Start();
+    TickResult r = TickAfter(1800);
+    EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:30:00 2026");
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 2:30:00");
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:30:00");
+    r = TickAfter(-600);
+    EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:20:00 2026");
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 2:20:00");
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:40:00");
+    // A clock moved back by years neither wraps the counts nor crashes.
+    r = TickAfter(-int64_t{100} * 365 * 86400);
+    EXPECT_GE(session->alarmRemaining(), 0);
+    EXPECT_EQ(session->alarmRemaining(), 2147483647);
+    EXPECT_FALSE(r.alarmDue);
+}
+
+TEST_F(TimerSessionTest, CountdownResetStartsTheWholePeriodFromNow) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {16, 0x80000258u}, {20, 0u}});
+    Start();
+    EXPECT_EQ(session->alarmRemaining(), 3600) << "remaining without its flag";
+    TickAfter(1000);
+    clock.now += 50;  // no tick in between
+    session->ResetCountdown();
+    EXPECT_EQ(session->alarmRemaining(), 600);
+    EXPECT_STREQ(TickAfter(1).countdownText.c_str(), " 0:09:59");
+    EXPECT_EQ(Saves(), 0) << "a countdown reset is not saved by itself";
+}
+
+TEST_F(TimerSessionTest, PeriodListsAndTheShortestPeriod) {
+    Start();
+    const struct {
+        int hours, minutes;
+        int period, shownHours, shownMinutes;
+    } cases[] = {
+        {0, 0, 300, 0, 1},         // "00" becomes 300 s and the lists move
+        {0, 1, 300, 0, 1},
+        {1, 6, 5400, 1, 6},
+        {24, 11, 89700, 24, 11},   // 24 h 55 min
+        {-1, 99, 3300, 0, 11},     // no selection / out of range
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hours) + "/" + std::to_string(c.minutes));
+        const timer::PeriodPositions p = session->SelectPeriod(c.hours, c.minutes);
+        EXPECT_EQ(session->alarmPeriod(), c.period);
+        EXPECT_EQ(p.hours, c.shownHours);
+        EXPECT_EQ(p.minutes, c.shownMinutes);
+        EXPECT_EQ(session->alarmRemaining(), 3600) << "the countdown is not changed";
+    }
+    EXPECT_EQ(Saves(), 0) << "a period choice is not saved by itself";
+}
+
+TEST_F(TimerSessionTest, LongestPeriodAndItsCountdownSurviveARestart) {
+    Start();
+    session->SelectPeriod(24, 11);
+    session->ResetCountdown();
+    session->FinalSave();
+    Start();
+    EXPECT_EQ(session->alarmPeriod(), 89700);
+    EXPECT_EQ(session->alarmRemaining(), 89700);
+    EXPECT_EQ(session->periodPositions().hours, 24);
+    EXPECT_EQ(session->periodPositions().minutes, 11);
+}
+
+TEST_F(TimerSessionTest, WhichChangesAreSaved) {
+    Start();
+    session->ResetStopwatch();
+    EXPECT_EQ(Saves(), 1);
+    session->ToggleAlarm();
+    EXPECT_EQ(Saves(), 2);
+    EXPECT_EQ(WordAt(File(), 12), 0x80000001u);
+    session->SelectAction(4);
+    EXPECT_EQ(Saves(), 3);
+    EXPECT_EQ(WordAt(File(), 24), 0x80000004u);
+    session->SelectAction(5);
+    session->SelectAction(-1);
+    EXPECT_EQ(Saves(), 3) << "no such action";
+    EXPECT_EQ(session->actionIndex(), 4);
+    session->SelectPeriod(2, 0);
+    session->ResetCountdown();
+    EXPECT_EQ(Saves(), 3);
+    EXPECT_EQ(WordAt(File(), 16), 0x80000E10u) << "written at the next save";
+    session->SaveState();
+    EXPECT_EQ(WordAt(File(), 16), 0x80001C20u);
+    EXPECT_EQ(WordAt(File(), 20), 0x80001C20u);
+}
+
+TEST_F(TimerSessionTest, SuspendSavesOnceAndResumeLeavesTheSuspendedTimeOut) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});
+    Start();
+    TickAfter(100);
+    session->SuspendSave();
+    session->SuspendSave();
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_TRUE(session->suspended());
+    EXPECT_EQ(WordAt(File(), 8), 100u);
+    EXPECT_EQ(WordAt(File(), 20), 0x80000DACu);  // 3500
+
+    clock.now += 5000;  // asleep
+    session->ResumeLoad();
+    EXPECT_FALSE(session->suspended());
+    TickResult r = TickAfter(1);
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:01:41");
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:58:19");
+
+    // A resume without a suspend before it reloads nothing.
+    files.files[kName] = TimerFileWith({});
+    session->ResumeLoad();
+    EXPECT_TRUE(session->alarmChecked());
+}
+
+TEST_F(TimerSessionTest, FinalSaveOnceThenEverythingFreezes) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000005u}});
+    Start();
+    TickAfter(2);
+    session->FinalSave();
+    session->FinalSave();
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_EQ(WordAt(File(), 20), 0x80000003u);
+    const TickResult r = TickAfter(10);
+    EXPECT_FALSE(r.clockRefreshed);
+    EXPECT_FALSE(r.countdownShown);
+    EXPECT_FALSE(r.alarmDue);
+    EXPECT_EQ(session->alarmRemaining(), 3);
+}
+
+TEST_F(TimerSessionTest, SaveFailuresAreShownAndTheStateIsKept) {
+    Start();
+    files.failingModes = {"r+b", "wb"};
+    session->ToggleAlarm();
+    files.failingModes.clear();
+    files.writesFail = true;
+    session->ResetStopwatch();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error :: Can not save data (3)",
+                                                "Error :: Can not save data (2)"}));
+    EXPECT_TRUE(session->alarmChecked());
+
+    files.files.clear();
+    errors.clear();
+    Start();
+    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (1)"});
+}
+
+}  // namespace

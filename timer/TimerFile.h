@@ -1,0 +1,72 @@
+// "TavTimer.dat": the stopwatch, the countdown and the alarm settings as one
+// 256-byte record of little-endian 32-bit words behind the magic 0x20070811.
+// The four settings words carry the set flag; a word without it, or out of
+// range, loads as its default and leaves the others alone.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/RecordFile.h"
+#include "common/RecordStore.h"
+
+namespace timer {
+
+using suite::FileSystem;
+using suite::SaveError;
+using suite::SaveErrorText;
+
+constexpr uint32_t kTimerMagic = 0x20070811u;
+constexpr uint32_t kTimerFormat = 0x01000000u;
+constexpr const char kTimerFileName[] = "TavTimer.dat";
+
+// The countdown period: from 5 minutes up to the longest list choice, 24
+// hours 55 minutes. The file takes every period and remaining time the
+// program itself can hold.
+constexpr int32_t kMinPeriod = 300;
+constexpr int32_t kMaxPeriod = 24 * 3600 + 55 * 60;
+constexpr int32_t kDefaultPeriod = 3600;
+
+// What the file keeps, as plain values.
+struct StoredTimer {
+    int32_t stopwatchSeconds = 0;
+    bool alarmChecked = false;
+    int32_t alarmPeriod = kDefaultPeriod;
+    int32_t alarmRemaining = kDefaultPeriod;
+    int32_t alarmAction = 0;
+};
+
+// Field offsets in the record.
+constexpr size_t kStopwatchOffset = 8;
+constexpr size_t kAlarmCheckedOffset = 12;
+constexpr size_t kAlarmPeriodOffset = 16;
+constexpr size_t kAlarmRemainingOffset = 20;
+constexpr size_t kAlarmActionOffset = 24;
+
+using TimerRecord = std::array<uint8_t, 256>;
+
+// The record written when the file is missing, short or foreign.
+TimerRecord MakeDefaultTimerRecord();
+// Magic, format word, the values with their set flags, zeros elsewhere.
+TimerRecord MakeTimerRecord(const StoredTimer& values);
+// The values of a record with a good magic, each field checked on its own.
+StoredTimer ReadTimerRecord(const TimerRecord& record);
+
+class TimerFile {
+public:
+    explicit TimerFile(FileSystem& files, const char* name = kTimerFileName)
+        : files_(files), name_(name) {}
+
+    // Reads the values. A missing, short or foreign file is replaced by the
+    // default record first (a file that cannot be created is passed over
+    // silently); a default record written short is SaveError (1).
+    SaveError Load(StoredTimer& values);
+    // Writes the record over the start of the file, creating it when needed.
+    SaveError Save(const StoredTimer& values);
+
+private:
+    FileSystem& files_;
+    const char* name_;
+};
+
+}  // namespace timer

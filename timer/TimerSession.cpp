@@ -1,0 +1,124 @@
+#include "timer/TimerSession.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace timer {
+
+namespace {
+
+// A span of wall-clock seconds as a 32-bit count: the clock may be set far
+// forward or back, and the counts must never wrap.
+int32_t ToCount(int64_t seconds) {
+    return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+TimerSession::TimerSession(Clock& clock, FileSystem& files,
+                           std::function<void(const char*)> showError)
+    : clock_(clock), file_(files), showError_(std::move(showError)) {}
+
+void TimerSession::Report(SaveError error) const {
+    if (error != SaveError::None && showError_) showError_(SaveErrorText(error));
+}
+
+void TimerSession::LoadState() {
+    const SaveError error = file_.Load(values_);
+    const WallSeconds now = clock_.Now();
+    stopwatchStart_ = now - values_.stopwatchSeconds;
+    lastShownSecond_ = now;
+    previousTickSecond_ = currentTickSecond_ = now;
+    Report(error);
+}
+
+void TimerSession::SaveState() { Report(file_.Save(values_)); }
+
+void TimerSession::SuspendSave() {
+    if (suspended_) return;
+    suspended_ = true;
+    SaveState();
+}
+
+void TimerSession::ResumeLoad() {
+    if (!suspended_) return;
+    suspended_ = false;
+    LoadState();
+}
+
+void TimerSession::FinalSave() {
+    if (finalSaved_) return;
+    finalSaved_ = true;
+    SaveState();
+}
+
+TickResult TimerSession::Tick() {
+    TickResult r;
+    if (finalSaved_) return r;
+    const WallSeconds now = clock_.Now();
+    if (now != lastShownSecond_) {
+        lastShownSecond_ = now;
+        values_.stopwatchSeconds = ToCount(now - stopwatchStart_);
+        r.clockRefreshed = true;
+        r.stopwatchText = FormatDuration(values_.stopwatchSeconds);
+        r.clockText = FormatClock(clock_.Local(now));
+    }
+    if (now != currentTickSecond_) {
+        currentTickSecond_ = now;
+        // Runs every new second, armed or not, so that arming again never
+        // counts the time spent disarmed.
+        if (values_.alarmChecked && values_.alarmRemaining > 0) {
+            const int64_t left =
+                static_cast<int64_t>(values_.alarmRemaining) - (now - previousTickSecond_);
+            values_.alarmRemaining = ToCount(std::max<int64_t>(left, 0));
+            r.countdownShown = true;
+            r.countdownText = countdownText();
+            r.alarmDue = values_.alarmRemaining == 0;
+        }
+        previousTickSecond_ = currentTickSecond_;
+    }
+    return r;
+}
+
+Text TimerSession::ResetStopwatch() {
+    stopwatchStart_ = clock_.Now();
+    values_.stopwatchSeconds = 0;
+    SaveState();
+    return ZeroDuration();
+}
+
+void TimerSession::ToggleAlarm() {
+    values_.alarmChecked = !values_.alarmChecked;
+    SaveState();
+}
+
+PeriodPositions TimerSession::SelectPeriod(int hoursPosition, int minutesPosition) {
+    PeriodPositions p{std::clamp(hoursPosition, 0, kHourEntries - 1),
+                      std::clamp(minutesPosition, 0, kMinuteEntries - 1)};
+    values_.alarmPeriod = p.hours * 3600 + p.minutes * kMinuteStep * 60;
+    if (values_.alarmPeriod < kMinPeriod) {
+        values_.alarmPeriod = kMinPeriod;
+        p = periodPositions();
+    }
+    return p;
+}
+
+void TimerSession::SelectAction(int position) {
+    if (position < 0 || position >= kActionCount) return;
+    values_.alarmAction = position;
+    SaveState();
+}
+
+void TimerSession::ResetCountdown() {
+    values_.alarmRemaining = values_.alarmPeriod;
+    previousTickSecond_ = currentTickSecond_ = clock_.Now();
+}
+
+PeriodPositions TimerSession::periodPositions() const {
+    return PeriodPositions{values_.alarmPeriod / 3600,
+                           (values_.alarmPeriod % 3600) / 60 / kMinuteStep};
+}
+
+}  // namespace timer

@@ -1,0 +1,93 @@
+// The timer window's state and rules without the window: the stopwatch, the
+// alarm countdown with its period and action, their file, and when they are
+// saved. The window turns its messages into these calls and shows what they
+// return.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "timer/Clock.h"
+#include "timer/TimerFile.h"
+#include "timer/TimerTexts.h"
+
+namespace timer {
+
+// What one tick changed on the window.
+struct TickResult {
+    bool clockRefreshed = false;  // a new second: clock and stopwatch texts
+    Text clockText;
+    Text stopwatchText;
+    bool countdownShown = false;  // the armed countdown moved
+    Text countdownText;
+    bool alarmDue = false;        // the countdown reached zero: ring the alarm
+};
+
+// The period lists' positions.
+struct PeriodPositions {
+    int hours = 0;
+    int minutes = 0;
+};
+
+class TimerSession {
+public:
+    // `showError` receives the text of every failed load or save; the
+    // session then goes on with its state in memory.
+    TimerSession(Clock& clock, FileSystem& files, std::function<void(const char*)> showError);
+
+    // Reads the file (writing the default record when it is missing, short
+    // or foreign) and restarts the stopwatch and the countdown from it.
+    void LoadState();
+    void SaveState();
+    // Saves once before a suspend; later calls do nothing until a resume.
+    void SuspendSave();
+    // After a resume: reloads what SuspendSave wrote, so the time spent
+    // suspended is left out. Nothing happens without a SuspendSave first.
+    void ResumeLoad();
+    // Saves once; afterwards the ticks do nothing.
+    void FinalSave();
+
+    TickResult Tick();
+
+    // Stopwatch "Reset": saves; returns the new stopwatch text, "0:00:00"
+    // (the ticks show it with a leading space).
+    Text ResetStopwatch();
+    // "Alarm Timer": arms or disarms and saves; the remaining time stays.
+    void ToggleAlarm();
+    // A confirmed hours or minutes choice: sets the period (at least 300 s)
+    // and returns the positions the lists must show. Not saved by itself.
+    PeriodPositions SelectPeriod(int hoursPosition, int minutesPosition);
+    // A confirmed action choice: saves. Positions outside the list are
+    // passed over.
+    void SelectAction(int position);
+    // Countdown "Reset": the whole period again, from now. Not saved by
+    // itself.
+    void ResetCountdown();
+
+    bool alarmChecked() const { return values_.alarmChecked; }
+    int32_t alarmPeriod() const { return values_.alarmPeriod; }
+    int32_t alarmRemaining() const { return values_.alarmRemaining; }
+    int actionIndex() const { return values_.alarmAction; }
+    int32_t stopwatchSeconds() const { return values_.stopwatchSeconds; }
+    bool suspended() const { return suspended_; }
+    bool finalSaved() const { return finalSaved_; }
+    // The lists' positions for the period.
+    PeriodPositions periodPositions() const;
+    Text countdownText() const { return FormatDuration(values_.alarmRemaining); }
+
+private:
+    void Report(SaveError error) const;
+
+    Clock& clock_;
+    TimerFile file_;
+    std::function<void(const char*)> showError_;
+
+    StoredTimer values_;
+    WallSeconds stopwatchStart_ = 0;
+    WallSeconds lastShownSecond_ = 0;
+    WallSeconds previousTickSecond_ = 0;
+    WallSeconds currentTickSecond_ = 0;
+    bool suspended_ = false;
+    bool finalSaved_ = false;
+};
+
+}  // namespace timer
