@@ -13,6 +13,8 @@ images=(
   "panel_osd_brightness_80"
   "panel_display_setting"
   "TavCam_preview -trim +repage"
+  "TavTimer"
+  "TavTimer-alarm-countdown"
   "TavFn"
   "TavFn-setting"
   "TavBat"
