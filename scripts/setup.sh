@@ -20,7 +20,7 @@ need=()
 for p in cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev \
          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         wine wine64 xvfb x11-apps imagemagick xdotool procps file; do
+         wine wine64 xvfb x11-apps imagemagick xdotool procps file nsis; do
   have "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

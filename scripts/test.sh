@@ -25,9 +25,9 @@ ctest --test-dir build/host --output-on-failure -j"$(nproc)" --timeout 120
 echo "== fuzz targets (short runs)"
 bash scripts/fuzz.sh 20
 
-echo "== executables of both Windows builds"
+echo "== executables and release of both Windows builds"
 for arch in i686 x86_64; do
-  bash scripts/check-imports.sh "$(wine_build_dir "$root" $arch)/bin" $arch
+  ctest --test-dir "$(wine_build_dir "$root" $arch)" --output-on-failure -L static
 done
 
 for arch in $arches; do

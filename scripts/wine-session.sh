@@ -87,9 +87,12 @@ wine_session_start() {
   export WINEPREFIX="$dir/prefix"
   export WINEDEBUG=-all
   export WINEARCH=win64
-  # No Mono/Gecko installers; a hid.dll or setupapi.dll beside a program
-  # (the simulated controller's stand-ins) is loaded before Wine's own.
-  export WINEDLLOVERRIDES="mscoree,mshtml=;hid,setupapi,avicap32=n,b"
+  # No Mono/Gecko installers; a hid.dll, setupapi.dll or avicap32.dll beside
+  # a program (the stand-ins for the controller and the camera) is loaded
+  # before Wine's own.
+  # winemenubuilder off: shortcuts made by an installer stay in the prefix
+  # instead of landing in the Linux desktop's menus.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;hid,setupapi,avicap32=n,b"
   if [ "$arch" = x86_64 ]; then
     export WINELOADER=$loader
   else

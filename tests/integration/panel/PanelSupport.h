@@ -65,6 +65,8 @@ public:
     // TavWin.exe from the build's program folder, run in `workDir`.
     explicit Panel(std::string workDir)
         : exe_(harness::BinDir() + "\\TavWin.exe"), dir_(std::move(workDir)) {}
+    // Any TavWin.exe, run in `workDir`.
+    Panel(std::string exe, std::string workDir) : exe_(std::move(exe)), dir_(std::move(workDir)) {}
     ~Panel();
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;

@@ -88,7 +88,8 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept {
     return *this;
 }
 
-bool ChildProcess::Start(const std::string& exePath, const std::string& workDir, int show) {
+bool ChildProcess::Start(const std::string& exePath, const std::string& workDir, int show,
+                         const std::string& args) {
     Terminate();
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -96,6 +97,7 @@ bool ChildProcess::Start(const std::string& exePath, const std::string& workDir,
     si.wShowWindow = static_cast<WORD>(show);
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + exePath + "\"";
+    if (!args.empty()) cmd += " " + args;
     if (!CreateProcessA(exePath.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
                         workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
         return false;

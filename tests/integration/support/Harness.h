@@ -47,8 +47,10 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts `exePath` with `workDir` as its current folder.
-    bool Start(const std::string& exePath, const std::string& workDir, int show = SW_SHOWNORMAL);
+    // Starts `exePath` with `workDir` as its current folder, and `args`
+    // after the program's name on its command line.
+    bool Start(const std::string& exePath, const std::string& workDir, int show = SW_SHOWNORMAL,
+               const std::string& args = "");
     // Waits for the exit; false when it is still running after `ms`.
     bool WaitExit(DWORD ms, DWORD* exitCode = nullptr);
     bool Running() const;
