@@ -12,25 +12,27 @@
 #include <vector>
 
 #include "Harness.h"
+#include "camera/res/resource.h"
 
 namespace camera_test {
 
+// The dialog's controls, with the program's own ids.
 enum ControlId : int {
-    kExit = 1,
-    kSource = 1000,
-    kSizeList = 1001,
-    kRateList = 1002,
-    kPreview = 1003,
-    kTimerButton = 1004,
-    kTimerList = 1005,
-    kCountdown = 1006,
-    kSnapshot = 1007,
-    kSave = 1008,
-    kFlash = 1009,
-    kStart = 1010,
-    kStop = 1011,
-    kCaptureAudio = 1012,
-    kFrameBackground = 1014,
+    kExit = IDOK,
+    kSource = IDC_SOURCE,
+    kSizeList = IDC_SIZE_LIST,
+    kRateList = IDC_RATE_LIST,
+    kPreview = IDC_PREVIEW,
+    kTimerButton = IDC_CAMERA_TIMER,
+    kTimerList = IDC_TIMER_LIST,
+    kCountdown = IDC_COUNTDOWN,
+    kSnapshot = IDC_SNAPSHOT,
+    kSave = IDC_SAVE_TO_FILE,
+    kFlash = IDC_CAMERA_FLASH,
+    kStart = IDC_START,
+    kStop = IDC_STOP,
+    kCaptureAudio = IDC_CAPTURE_AUDIO,
+    kFrameBackground = IDC_FRAME_BACKGROUND,
 };
 
 // Puts TavCam.exe into `folder` and, with `withCamera`, the stand-in
