@@ -160,24 +160,27 @@ TEST_F(HidLinkTest, FailedOpensLeaveNothingBehind) {
     EXPECT_FALSE(link.IsRunning());
 }
 
-// Open and Close hold a device handle, six events and a thread handle;
-// ten cycles that kept any of them would show dozens more handles. The
-// simulator's own pipe instances may differ by one or two at the moment of
-// counting.
+// Open and Close hold a device handle, six events and a thread handle, so
+// every leaking cycle shows several more handles; twenty cycles that kept
+// even one of them would show eighteen more. The simulator's own pipe
+// instances and Wine's lazily created objects may add a few at the moment
+// of counting.
 TEST_F(HidLinkTest, RepeatedOpenAndCloseLeaveNothingBehind) {
     ASSERT_TRUE(controller.Plug());
-    long afterFirst = -1;
-    for (int cycle = 0; cycle < 10; ++cycle) {
+    constexpr int kCycles = 20;
+    long afterSecond = -1;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
         ASSERT_TRUE(link.Open(sink.hwnd())) << cycle;
         ASSERT_TRUE(controller.WaitForPanel(3000));
         link.Close();
         ASSERT_TRUE(controller.WaitForPanelGone(3000));
         harness::PumpMessages(100);
-        if (cycle == 1) afterFirst = OwnHandleCount();
+        if (cycle == 1) afterSecond = OwnHandleCount();
     }
     const long afterLast = OwnHandleCount();
-    std::printf("handles after cycle 2: %ld, after cycle 10: %ld\n", afterFirst, afterLast);
-    EXPECT_LE(afterLast - afterFirst, 2);
+    std::printf("handles after cycle 2: %ld, after cycle %d: %ld\n", afterSecond, kCycles,
+                afterLast);
+    EXPECT_LE(afterLast - afterSecond, 5);
 }
 
 }  // namespace
