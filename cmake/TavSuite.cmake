@@ -3,6 +3,14 @@
 # Every executable of the suite lands in one output folder.
 set(TAV_OUTPUT_DIR ${CMAKE_BINARY_DIR}/bin)
 
+# tav_allow_later_systems(): the folder's targets (test doubles and tools,
+# never shipped) may use what systems after Windows XP have.
+function(tav_allow_later_systems)
+  get_directory_property(defs COMPILE_DEFINITIONS)
+  list(REMOVE_ITEM defs ${TAV_XP_DEFINITIONS})
+  set_directory_properties(PROPERTIES COMPILE_DEFINITIONS "${defs}")
+endfunction()
+
 if(WIN32)
   # The mingw runtime is linked statically, so the programs import only DLLs
   # that ship with Windows.
@@ -42,10 +50,13 @@ if(WIN32)
   # tav_program(NAME SOURCES... RC file ART target [LIBS ...] [CONSOLE])
   function(tav_program name)
     cmake_parse_arguments(P "CONSOLE" "RC;ART" "SOURCES;LIBS" ${ARGN})
+    # Every program carries its own GetTickCount64 (the runtime imports it;
+    # Windows XP lacks it): see framework/TickCount64Import.cpp.
+    set(sources ${P_SOURCES} ${CMAKE_SOURCE_DIR}/framework/TickCount64Import.cpp)
     if(P_CONSOLE)
-      add_executable(${name} ${P_SOURCES} ${P_RC})
+      add_executable(${name} ${sources} ${P_RC})
     else()
-      add_executable(${name} WIN32 ${P_SOURCES} ${P_RC})
+      add_executable(${name} WIN32 ${sources} ${P_RC})
     endif()
     target_link_libraries(${name} PRIVATE ${P_LIBS} tav_framework ${TAV_STATIC_LINK})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

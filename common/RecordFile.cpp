@@ -1,6 +1,12 @@
 #include "common/RecordFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace suite {
 
@@ -19,6 +25,14 @@ public:
     bool Write(const uint8_t* data, size_t size) override {
         return std::fwrite(data, 1, size, file_) == size && std::fflush(file_) == 0;
     }
+    bool Commit() override {
+        if (std::fflush(file_) != 0) return false;
+#ifdef _WIN32
+        return _commit(_fileno(file_)) == 0;  // FlushFileBuffers
+#else
+        return fsync(fileno(file_)) == 0;
+#endif
+    }
 
 private:
     std::FILE* file_;
@@ -30,6 +44,15 @@ std::unique_ptr<RecordFile> StdFileSystem::Open(const char* name, const char* mo
     std::FILE* file = std::fopen(name, mode);
     if (!file) return nullptr;
     return std::make_unique<StdRecordFile>(file);
+}
+
+bool StdFileSystem::Missing(const char* name) {
+    errno = 0;
+    if (std::FILE* file = std::fopen(name, "rb")) {
+        std::fclose(file);
+        return false;
+    }
+    return errno == ENOENT;
 }
 
 }  // namespace suite

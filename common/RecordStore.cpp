@@ -39,11 +39,13 @@ SaveError LoadRecordBytes(FileSystem& files, const char* name, uint32_t magic,
     return SaveError::None;
 }
 
-SaveError SaveRecordBytes(FileSystem& files, const char* name, const uint8_t* record, size_t size) {
+SaveError SaveRecordBytes(FileSystem& files, const char* name, const uint8_t* record, size_t size,
+                          bool toDisk) {
     std::unique_ptr<RecordFile> file = files.Open(name, "r+b");
     if (!file) file = files.Open(name, "wb");
     if (!file) return SaveError::NotOpened;
-    return file->Write(record, size) ? SaveError::None : SaveError::NotWritten;
+    const bool written = file->Write(record, size) && (!toDisk || file->Commit());
+    return written ? SaveError::None : SaveError::NotWritten;
 }
 
 }  // namespace suite

@@ -29,8 +29,10 @@ const char* SaveErrorText(SaveError error);
 SaveError LoadRecordBytes(FileSystem& files, const char* name, uint32_t magic,
                           const uint8_t* fallback, uint8_t* record, size_t size);
 // Writes `size` bytes over the start of `name`, creating it when needed;
-// bytes past the record are kept.
-SaveError SaveRecordBytes(FileSystem& files, const char* name, const uint8_t* record, size_t size);
+// bytes past the record are kept. toDisk: the record is on the disk itself
+// when this returns (a failed commit is NotWritten).
+SaveError SaveRecordBytes(FileSystem& files, const char* name, const uint8_t* record, size_t size,
+                          bool toDisk = false);
 
 template <size_t N>
 SaveError LoadRecord(FileSystem& files, const char* name, uint32_t magic,
@@ -39,8 +41,9 @@ SaveError LoadRecord(FileSystem& files, const char* name, uint32_t magic,
 }
 
 template <size_t N>
-SaveError SaveRecord(FileSystem& files, const char* name, const std::array<uint8_t, N>& record) {
-    return SaveRecordBytes(files, name, record.data(), N);
+SaveError SaveRecord(FileSystem& files, const char* name, const std::array<uint8_t, N>& record,
+                     bool toDisk = false) {
+    return SaveRecordBytes(files, name, record.data(), N, toDisk);
 }
 
 }  // namespace suite

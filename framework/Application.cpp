@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace fx {
@@ -13,11 +14,17 @@ int Application::Run() {
     icc.dwSize = sizeof icc;
     icc.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&icc);
+    // The shell (ShellExecute, the tray) is used from this thread; it needs
+    // COM initialised here for some files it starts.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    int code = kExitFailed;
     try {
-        return InitInstance();
+        code = InitInstance();
     } catch (...) {
-        return kExitFailed;
+        code = kExitFailed;
     }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return code;
 }
 
 int Application::ModalExitCode(Dialog& dialog) {
@@ -42,6 +49,15 @@ HWND FindTopWindow(const char* title) { return FindWindowA(nullptr, title); }
 
 void ShellStart(const char* file, int showCommand) {
     ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, showCommand);
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string folder(path, n);
+    const size_t slash = folder.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
 }  // namespace fx

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "framework/Dialog.h"
@@ -83,5 +84,9 @@ HWND FindTopWindow(const char* title);
 // Starts a file through the shell: no owner, default verb, no parameters,
 // no directory. The result is deliberately ignored.
 void ShellStart(const char* file, int showCommand);
+
+// The folder of the running program's executable, without a trailing
+// separator; empty when it cannot be read whole.
+std::string ProgramFolder();
 
 }  // namespace fx

@@ -20,8 +20,13 @@ bool CTavMsgDlg::OnInitDialog() {
 }
 
 // The sender's window travels in wParam so the panel can answer it directly;
-// whatever happens here, the sender gets 0.
+// whatever happens here, the sender gets 0. A hung panel must not hold the
+// relay (and every sender waiting on it), so the hand-over has a time limit.
 LRESULT CTavMsgDlg::Relay(UINT message, WPARAM w, LPARAM l) {
-    if (HWND panel = fx::FindTopWindow(suite::kTitlePanel)) SendMessageA(panel, message, w, l);
+    if (HWND panel = fx::FindTopWindow(suite::kTitlePanel)) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(panel, message, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            relay::kRelayTimeLimitMs, &ignored);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: runs each fuzz target of the host build for SECONDS
-# (default 300) from its seed corpus. Any crash fails the run.
+# (default 300) from its seed corpus. Any crash, memory error or undefined
+# behaviour fails the run (the targets are built not to recover from them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-300}
@@ -18,6 +19,6 @@ for t in "${targets[@]}"; do
   seeds="$root/tests/fuzz/seeds/${name#fuzz_}"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   echo "fuzz: $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=0 "$corpus" \
     >"$root/build/host/$name.log" 2>&1 || { tail -40 "$root/build/host/$name.log"; exit 1; }
 done

@@ -38,7 +38,7 @@ testbin="$TAV_WIN_BUILD/testbin"
 if [ $interactive = yes ]; then
   work="$demo/panel"
   rm -rf "$work" && mkdir -p "$work"
-  cp "$TAV_WIN_BUILD"/bin/*.exe "$testbin/hid.dll" "$testbin/setupapi.dll" "$testbin/avicap32.dll" "$work/"
+  cp "$TAV_WIN_BUILD"/bin/*.exe "$testbin/hid.dll" "$testbin/setupapi.dll" "$testbin/avicap32.dll" "$testbin/vsmbus.sys" "$work/"
   echo "run: TavWin starts in $work; type controller events below (help lists them)"
   (cd "$work" && sleep 1 && exec wine TavWin.exe >"$demo/tavwin.out" 2>&1) &
   (cd "$work" && wine "$testbin/ControllerSim.exe") || true

@@ -67,6 +67,9 @@ public:
     virtual void PostToWindow(const char* title, unsigned message) = 0;  // wParam 0, lParam 0
     // Starts a file through the shell with the given show command.
     virtual void StartProgram(const char* file, const char* parameters, int showCommand) = 0;
+    // Starts a user program (a "TavFn.dat" slot) exactly as the user set it:
+    // the shell finds a bare name the way it finds any program the user types.
+    virtual void StartUserProgram(const char* file) = 0;
     // Sends the aging-test tool's window ("TavAging") 0x409 with this command
     // code when that window exists.
     virtual void NotifyAgingTool(uint32_t code) = 0;
@@ -79,6 +82,9 @@ public:
     virtual HardwareState& State() = 0;
     // Writes "TavWin.dat" now.
     virtual void SaveSettings() = 0;
+    // The same, and back only once the record is on the disk itself: the
+    // save made before the machine sleeps.
+    virtual void SaveSettingsToDisk() = 0;
     // Reads "TavWin.dat" again into the hardware state.
     virtual void LoadSettings() = 0;
     // The single path to the controller.

@@ -41,7 +41,7 @@ bool PanelControls::SwitchCompanion(const char* title, const char* file) {
 void PanelControls::RunUserProgram(int slot) {
     if (slot < 0 || slot >= suite::kUserProgramSlots) return;
     const std::string& file = userPrograms_.slots[static_cast<size_t>(slot)].filename;
-    if (!file.empty()) window_.StartProgram(file.c_str(), nullptr, kShowNormal);
+    if (!file.empty()) window_.StartUserProgram(file.c_str());
 }
 
 void PanelControls::OnControllerEvent(int kind, int value) {
@@ -61,6 +61,8 @@ ctrl::HardwareSnapshot PanelControls::PushState() const {
 }
 
 void PanelControls::SaveSettings() { ReportSaveError(settings_.Save(state_)); }
+
+void PanelControls::SaveSettingsToDisk() { ReportSaveError(settings_.Save(state_, true)); }
 
 void PanelControls::LoadSettings() { ReportSaveError(settings_.Load(state_)); }
 

@@ -84,6 +84,7 @@ public:
     // ControlsHost: the model and the link.
     HardwareState& State() override { return state_; }
     void SaveSettings() override;
+    void SaveSettingsToDisk() override;
     void LoadSettings() override;
     void SendCommand(uint8_t command, int value, int digits) override;
     void PushControllerState(bool full) override;
@@ -116,6 +117,7 @@ public:
     void StartProgram(const char* file, const char* parameters, int showCommand) override {
         window_.StartProgram(file, parameters, showCommand);
     }
+    void StartUserProgram(const char* file) override { window_.StartUserProgram(file); }
 
 private:
     // ctrl::PanelActions: where the controller's reports and hot keys go.

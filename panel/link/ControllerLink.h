@@ -16,6 +16,8 @@ public:
     // Queue() and `notifyWindow` (the panel's window handle) is posted a
     // data notice.
     virtual bool Open(void* notifyWindow) = 0;
+    // Stops the link; does nothing when it is not open.
+    virtual void Close() = 0;
     // One output report of n (1..8) payload bytes; 0 when nothing was sent.
     virtual int WriteReport(const uint8_t* payload, int n) = 0;
     // The controller's product string (ANSI, terminated).

@@ -35,6 +35,7 @@ bool ControllerProtocol::ConnectController() {
         if (product == nullptr) product = "";
         host_.SetProductText(std::strlen(product) > kProductTextOffset ? product + kProductTextOffset
                                                                         : "");
+        tx_.Clear();
         QueueSyncRequest();
         return true;
     }
@@ -79,6 +80,13 @@ void ControllerProtocol::OnSynchronised() {
     PushControllerState(false);
     if (host_.TimerRunning(panel::kTimerStatePush)) host_.StopTimer(panel::kTimerStatePush);
     host_.StartTimer(panel::kTimerStatePush, panel::kStatePushDelayMs);
+}
+
+void ControllerProtocol::OnLinkLost() {
+    link_.Close();
+    for (int timer : {panel::kTimerParse, panel::kTimerTransmit, panel::kTimerStatePush})
+        if (host_.TimerRunning(timer)) host_.StopTimer(timer);
+    StartLink(notifyWindow_);
 }
 
 void ControllerProtocol::QueueSyncRequest() {

@@ -93,7 +93,8 @@ public:
     // the link posts its data notices.
     void StartLink(void* notifyWindow);
     // One connect attempt with the label "XCOM<port>". On success: label and
-    // product text shown, the sync request queued, true. Otherwise: the port
+    // product text shown, whatever waited while no controller was there
+    // dropped, the sync request queued, true. Otherwise: the port
     // number steps 3..32 and round, label "XCOM-EO", false.
     bool ConnectController();
     // Sync timer: connect while the link is closed; once open, consume the
@@ -102,6 +103,13 @@ public:
     // Label enabled, parsing starts, a state push (not full) now and a full
     // one on the state-push timer.
     void OnSynchronised();
+    // The link found the controller gone: the link is closed, parsing,
+    // sending and a pending full push stop, and the connection attempts of
+    // the start-up run again (label "XCOM-EO", greyed). The settings and
+    // the state are kept; what waited to be sent is dropped. Once the
+    // controller is back it is synchronised and both pushes follow, as after
+    // the start-up.
+    void OnLinkLost();
 
     // Appends n bytes to the transmit ring as one chunk (dropped whole when it
     // does not fit) and makes sure the transmit timer runs.

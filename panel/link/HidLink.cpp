@@ -11,6 +11,7 @@ extern "C" {
 #include "common/SuiteWindows.h"
 #include "framework/Handle.h"
 #include "panel/link/HidStrings.h"
+#include "panel/link/LinkErrors.h"
 
 namespace {
 
@@ -102,7 +103,11 @@ struct CHidLink::Device {
     CByteQueue* queue = nullptr;
 
     bool Stopping() const { return WaitForSingleObject(stopEvent.get(), 0) == WAIT_OBJECT_0; }
-    // One read: the number of data bytes now in `data`, or -1 once stopped.
+    // One read: the number of data bytes now in `data`, kStopped once
+    // stopped, kDeviceGone when the read failed because the device is not
+    // there any more.
+    static constexpr int kStopped = -1;
+    static constexpr int kDeviceGone = -2;
     int ReadOnce();
     static DWORD WINAPI ReadThread(LPVOID param);
 
@@ -117,7 +122,8 @@ int CHidLink::Device::ReadOnce() {
     readRequest = OVERLAPPED{};
     readRequest.hEvent = readEvent.get();
     if (!ReadFile(handle.get(), readBuffer.data(), kReadSize, nullptr, &readRequest)) {
-        if (GetLastError() != ERROR_IO_PENDING) return 0;
+        const DWORD error = GetLastError();
+        if (error != ERROR_IO_PENDING) return ctrl::ReadErrorMeansDeviceGone(error) ? kDeviceGone : 0;
         const HANDLE waits[] = {stopEvent.get(), readEvent.get()};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
             // Stopping: this thread's own read is cancelled and waited for,
@@ -125,15 +131,16 @@ int CHidLink::Device::ReadOnce() {
             CancelIo(handle.get());
             DWORD ignored = 0;
             GetOverlappedResult(handle.get(), &readRequest, &ignored, TRUE);
-            return -1;
+            return kStopped;
         }
     }
     // A cancelled or failed read returns nothing; a completed one is scanned
     // whole, whatever its byte count (zero bytes are filler).
     DWORD transferred = 0;
-    if (!GetOverlappedResult(handle.get(), &readRequest, &transferred, FALSE) &&
-        GetLastError() != ERROR_MORE_DATA)
-        return 0;
+    if (!GetOverlappedResult(handle.get(), &readRequest, &transferred, FALSE)) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_MORE_DATA) return ctrl::ReadErrorMeansDeviceGone(error) ? kDeviceGone : 0;
+    }
     int n = 0;
     for (uint8_t b : readBuffer)
         if (b != 0) data[n++] = b;
@@ -144,7 +151,13 @@ DWORD WINAPI CHidLink::Device::ReadThread(LPVOID param) {
     auto* device = static_cast<Device*>(param);
     while (!device->Stopping()) {
         const int n = device->ReadOnce();
-        if (n < 0) break;
+        if (n == kStopped) break;
+        if (n == kDeviceGone) {
+            // The panel closes the link and looks for the controller again.
+            if (!device->Stopping())
+                PostMessageA(device->notifyWindow, WM_HIDLINK_DATA, ctrl::kLinkGoneNotice, 0);
+            break;
+        }
         if (n == 0) {
             WaitForSingleObject(device->stopEvent.get(), kIdleReadWaitMs);
             continue;
@@ -224,10 +237,13 @@ void CHidLink::Close() {
     Device& device = *device_;
     SetEvent(device.stopEvent.get());
     if (WaitForSingleObject(device.thread.get(), kCloseWaitMs) != WAIT_OBJECT_0) {
-        // A read that does not come back after its own cancel ends when its
-        // device handle closes.
-        device.handle.reset();
-        WaitForSingleObject(device.thread.get(), INFINITE);
+        // A read that does not come back after its own cancel: the device
+        // handle stays open under it (a closed handle could be reused by the
+        // next file opened, and the read would land there), and the record
+        // stays with the thread. The link goes with the program, so it is
+        // not waited for without end.
+        device_.release();
+        return;
     }
     const bool writesDone = device.CancelPendingWrites(kWriteCancelWaitMs);
     device.handle.reset();

@@ -11,8 +11,12 @@
 //    once the controller is found.
 //  - The read thread waits on its read and on the stop event together. Close
 //    sets the stop event; the thread cancels its own read and ends. Close
-//    then cancels the writes still pending (issued by its own thread) and
-//    closes everything. The destructor closes a running link.
+//    waits for that (bounded) and only then cancels the writes still pending
+//    (issued by its own thread) and closes the device: a handle closed under
+//    a running read could be reused by the next file opened. A thread that
+//    does not end in time keeps its record, which is left allocated.
+//  - A read that fails because the device is not there any more ends the
+//    thread, which posts WM_HIDLINK_DATA with kLinkGoneNotice (LinkErrors.h).
 //  - Writes use a small pool of requests, each with its own event and
 //    9-byte report. A write still pending after its short wait keeps its
 //    slot until it completes; the next write takes a free slot. When every
@@ -42,7 +46,7 @@ public:
     // running.
     bool Open(void* notifyWindow) override;
     // Stops the link (see above). Does nothing when it is not open.
-    void Close();
+    void Close() override;
     // One output report of n (1..8) payload bytes; 0 without sending when the
     // link is not running or n is out of range, otherwise 1.
     int WriteReport(const uint8_t* payload, int n) override;

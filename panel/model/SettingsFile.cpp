@@ -69,14 +69,24 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
 
 SaveError SettingsFile::Load(HardwareState& state) {
     SettingsRecord record{};
+    // A file that exists but cannot be opened now (held by another program,
+    // access denied, a drive not ready after a resume) is not a missing one:
+    // the state held stays, and the file is left alone.
+    // Before the first load the state holds nothing yet: it takes the
+    // defaults, in memory only.
+    if (!files_.Open(name_, "rb") && !files_.Missing(name_)) {
+        if (!loaded_) ApplyRecordToState(MakeDefaultRecord(), state);
+        return SaveError::None;
+    }
     const SaveError error =
         suite::LoadRecord(files_, name_, kSettingsMagic, MakeDefaultRecord(), record);
     ApplyRecordToState(record, state);
+    loaded_ = true;
     return error;
 }
 
-SaveError SettingsFile::Save(const HardwareState& state) {
-    return suite::SaveRecord(files_, name_, MakeRecordFromState(state));
+SaveError SettingsFile::Save(const HardwareState& state, bool toDisk) {
+    return suite::SaveRecord(files_, name_, MakeRecordFromState(state), toDisk);
 }
 
 }  // namespace panel

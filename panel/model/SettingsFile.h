@@ -44,15 +44,20 @@ public:
 
     // Fills the stored fields of `state` from the file. A missing, short or
     // foreign file is replaced by the default record first (a file that
-    // cannot be created is passed over silently).
+    // cannot be created is passed over silently). A file that exists but
+    // cannot be opened now is left alone, and `state` keeps what an earlier
+    // load gave it (the defaults, in memory, before any), so the next save
+    // writes the state held, not the defaults.
     SaveError Load(HardwareState& state);
     // Writes the record of `state` over the start of the file, creating it
-    // when needed; bytes past the record are kept.
-    SaveError Save(const HardwareState& state);
+    // when needed; bytes past the record are kept. toDisk: the record is on
+    // the disk itself when this returns (before the machine sleeps).
+    SaveError Save(const HardwareState& state, bool toDisk = false);
 
 private:
     suite::FileSystem& files_;
     const char* name_;
+    bool loaded_ = false;  // a load has read the file (or made it)
 };
 
 }  // namespace panel

@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
 #include "panel/controls/speed/WinPowerSchemes.h"
+#include "panel/link/LinkErrors.h"
 #include "panel/res/PanelTimers.h"
 
 namespace {
@@ -39,12 +40,16 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
         TearDown();
         return fx::Handled::Default();
     });
-    OnMessage(WM_ENDSESSION, [this](WPARAM, LPARAM) {
-        TearDown();
+    // wParam FALSE: another program cancelled the logoff or shutdown, and the
+    // session goes on with the panel in it.
+    OnMessage(WM_ENDSESSION, [this](WPARAM w, LPARAM) {
+        if (w) TearDown();
         return fx::Handled::Default();
     });
-    OnMessage(WM_HIDLINK_DATA, [this](WPARAM, LPARAM) {
-        return fx::Handled::With(m_protocol.OnHidLinkData());
+    OnMessage(WM_HIDLINK_DATA, [this](WPARAM w, LPARAM) {
+        if (w != ctrl::kLinkGoneNotice) return fx::Handled::With(m_protocol.OnHidLinkData());
+        if (!m_exiting) m_protocol.OnLinkLost();
+        return fx::Handled::With(0);
     });
     OnMessage(WM_TRAY_NOTIFY, [this](WPARAM, LPARAM l) { return fx::Handled::With(OnTrayNotify(l)); });
     OnMessage(CTrayIcon::TaskbarCreatedMessage(), [this](WPARAM, LPARAM) {
@@ -136,6 +141,9 @@ bool CTavWinDlg::OnInitDialog() {
     CreateOsd();
     AddTrayIcon();
     m_controls.InitControls();
+    m_readouts.ShowAll();
+    m_smbusPlatform.SetOwner(hwnd());
+    m_smbus.OpenSmbusDriver();
     m_protocol.StartLink(hwnd());
     fx::Dialog::ShowItem(IDC_PM_TEST, false);
     panel::WinPowerSchemes schemes;
@@ -208,5 +216,6 @@ void CTavWinDlg::TearDown() {
     m_controls.Mixer().CloseMixer();
     m_controls.SaveSettings();
     m_osdPictures.Free();
+    m_smbus.RemoveSmbusDriver();
     StopRelay();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/PowerActions.h"
+#include "framework/Application.h"
 #include "framework/Dialog.h"
 #include "panel/controls/PanelControls.h"
 #include "panel/controls/display/WinDisplaySystem.h"
@@ -26,10 +27,13 @@
 #include "panel/controls/osd/OsdPictures.h"
 #include "panel/controls/radios/DeviceNotifications.h"
 #include "panel/controls/radios/WinAdapterSource.h"
+#include "panel/controls/smbus/WinDriverPlatform.h"
+#include "panel/controls/sysinfo/WinSystemFacts.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
 #include "panel/res/resource.h"
 #include "panel/shell/TrayIcon.h"
+#include "panel/shell/WinSystemLocations.h"
 
 class CTavWinDlg : public fx::Dialog, private panel::MainWindow, private ctrl::ProtocolHost {
 public:
@@ -69,6 +73,8 @@ private:
 
     // --- programs (TavWinDlgPrograms.cpp) ---
     void StartRelay();
+    // Where a program the panel starts comes from (never the current folder).
+    std::string StartPath(const char* file) const;
     void StopRelay();
     // A main-dialog button: toggles the companion and hides the panel when
     // it started one.
@@ -104,6 +110,7 @@ private:
     bool WindowExists(const char* title) const override;
     void PostToWindow(const char* title, unsigned message) override;
     void StartProgram(const char* file, const char* parameters, int showCommand) override;
+    void StartUserProgram(const char* file) override;
     void NotifyAgingTool(uint32_t code) override;
     void TogglePanel() override;
     void TurnDisplayOff() override;
@@ -125,6 +132,16 @@ private:
     panel::WinMixerDevice m_mixerDevice;
     panel::DeviceNotifications m_deviceNotifications;
     CHidLink m_link;
+
+    // Where the panel starts programs from, and the system readouts and the
+    // SMBus driver, which the start-up shows and opens and the exit removes.
+    const std::string m_programFolder = fx::ProgramFolder();
+    const panel::SystemLocations m_systemLocations = panel::ReadSystemLocations();
+    sysinfo::WinSystemFacts m_systemFacts;
+    sysinfo::SystemReadouts m_readouts{m_systemFacts,
+                                       [this](int id, const std::string& text) { SetItemText(id, text); }};
+    smbus::WinDriverPlatform m_smbusPlatform;
+    smbus::SmbusDriver m_smbus{m_smbusPlatform, m_programFolder};
 
     ctrl::ControllerProtocol m_protocol{m_link, *this, m_controls};
     panel::PanelControls m_controls{

@@ -14,7 +14,11 @@ constexpr UINT kAnswerTimeoutMs = 2000;
 }  // namespace
 
 void CTavWinDlg::StartRelay() {
-    if (!fx::FindTopWindow(suite::kTitleRelay)) fx::ShellStart(suite::kFileRelay, SW_HIDE);
+    if (!fx::FindTopWindow(suite::kTitleRelay)) fx::ShellStart(StartPath(suite::kFileRelay).c_str(), SW_HIDE);
+}
+
+std::string CTavWinDlg::StartPath(const char* file) const {
+    return panel::ProgramStartPath(file, m_programFolder, m_systemLocations);
 }
 
 void CTavWinDlg::StopRelay() {

@@ -66,7 +66,11 @@ void CTavWinDlg::PostToWindow(const char* title, unsigned message) {
 }
 
 void CTavWinDlg::StartProgram(const char* file, const char* parameters, int showCommand) {
-    ShellExecuteA(nullptr, nullptr, file, parameters, nullptr, showCommand);
+    ShellExecuteA(nullptr, nullptr, StartPath(file).c_str(), parameters, nullptr, showCommand);
+}
+
+void CTavWinDlg::StartUserProgram(const char* file) {
+    ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // Any program may own a window of that title: one that hangs is given up on.

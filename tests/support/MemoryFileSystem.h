@@ -23,6 +23,8 @@ public:
     bool writesFail = false;
     size_t shortWriteBytes = 0;          // a failing write still stores this many
     std::vector<std::string> opened;     // modes, in order
+    int commits = 0;                     // Commit calls that succeeded
+    bool commitsFail = false;
     std::vector<std::string> unexpectedModes;
 
     std::unique_ptr<suite::RecordFile> Open(const char* name, const char* mode) override {
@@ -39,6 +41,7 @@ public:
         }
         return std::make_unique<File>(*this, files[name]);
     }
+    bool Missing(const char* name) override { return files.find(name) == files.end(); }
 
 private:
     class File : public suite::RecordFile {
@@ -58,6 +61,11 @@ private:
                     bytes_.push_back(data[i]);
             }
             return !owner_.writesFail;
+        }
+        bool Commit() override {
+            if (owner_.commitsFail) return false;
+            ++owner_.commits;
+            return true;
         }
 
     private:

@@ -13,6 +13,9 @@ int PowerEvents::OnPowerBroadcast(unsigned event) {
         case kPowerSuspend:
             OnSuspend();
             break;
+        case kPowerQuerySuspendFailed:
+            suspended_ = false;
+            break;
         case kPowerResumeCritical:
         case kPowerResumeSuspend:
         case kPowerResumeAutomatic:
@@ -38,7 +41,7 @@ void PowerEvents::OnSuspend() {
     CountAndShow(kSuspends);
     suspended_ = true;
     if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kMessageClose);
-    host_.SaveSettings();
+    host_.SaveSettingsToDisk();
 }
 
 void PowerEvents::OnResume(unsigned event) {

@@ -16,6 +16,7 @@ namespace panel {
 // WM_POWERBROADCAST events the panel acts on.
 enum PowerBroadcastEvent : unsigned {
     kPowerQuerySuspend = 0,      // PBT_APMQUERYSUSPEND
+    kPowerQuerySuspendFailed = 2,  // PBT_APMQUERYSUSPENDFAILED: another program vetoed
     kPowerSuspend = 4,           // PBT_APMSUSPEND
     kPowerResumeCritical = 6,    // PBT_APMRESUMECRITICAL
     kPowerResumeSuspend = 7,     // PBT_APMRESUMESUSPEND
@@ -43,11 +44,14 @@ public:
 
     explicit PowerEvents(ControlsHost& host) : host_(host) {}
 
-    // Suspend events run OnSuspend, resume events OnResume, every other
-    // event is ignored. Returns the message's result: 1 (a suspend query is
+    // Suspend events run OnSuspend, resume events OnResume; a vetoed suspend
+    // query clears the suspended flag again (no resume follows it, and the
+    // state never left the machine, so nothing is reloaded or pushed); every
+    // other event is ignored. Returns the message's result: 1 (a suspend query is
     // always granted).
     int OnPowerBroadcast(unsigned event);
-    // Once per suspend: suspended flag set, "TavCam" closed, settings saved.
+    // Once per suspend: suspended flag set, "TavCam" closed, settings saved
+    // to the disk itself.
     void OnSuspend();
     // Clears the suspended flag, reloads the settings, pushes the state and
     // starts the state-push timer for the full push (1000 ms after a

@@ -1,12 +1,23 @@
-// Drives the controller link's inbound and outbound paths with a script read
-// from the fuzzer's input: chunks put into the link queue as the read thread
-// would, queue drains (WM_HIDLINK_DATA), parse runs and commands at any
-// point. Checks that every dispatched message is well formed and that the
-// messages equal those of one parser fed the accepted chunks in one go (how
-// bytes are split over chunks, drains and runs must not matter).
+// Drives the controller link with a script read from the fuzzer's input.
+// The first byte chooses one of two runs:
+//  - even: the inbound and outbound paths of a synchronised link: chunks put
+//    into the link queue as the read thread would, queue drains
+//    (WM_HIDLINK_DATA), parse runs and commands at any point. Checks that
+//    every dispatched message is well formed, that the messages equal those
+//    of one parser fed the accepted chunks in one go (how bytes are split
+//    over chunks, drains and runs must not matter), and that exactly the
+//    queued bytes leave, in order.
+//  - odd: the link's life: start-up, connect attempts that fail or succeed,
+//    sync checks over received text (with and without the sync word), both
+//    pushes, the controller going away, commands and
+//    received bytes at any point. Checks that every open connection first
+//    sends the sync request, that nothing is parsed or pushed before
+//    synchronisation, that a synchronised protocol has an open link, and that
+//    reports keep their size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -28,23 +39,43 @@ public:
     std::vector<Message> dispatched;
     std::vector<uint8_t> sent;
     bool transmitTimer = false;
+    // The link's life (the odd run); the even run keeps it open throughout.
+    bool running = true;
+    bool nextOpenSucceeds = true;
+    int opens = 0;
+    std::vector<int> otherTimers;
 
-    bool IsRunning() const override { return true; }
-    bool Open(void*) override { return true; }
+    bool IsRunning() const override { return running; }
+    bool Open(void*) override {
+        if (running || !nextOpenSucceeds) return false;
+        running = true;
+        ++opens;
+        sent.clear();  // what this connection's controller receives
+        return true;
+    }
+    void Close() override { running = false; }
     int WriteReport(const uint8_t* payload, int n) override {
         Check(n >= 1 && n <= ctrl::kReportPayload);
-        sent.insert(sent.end(), payload, payload + n);
+        if (running) sent.insert(sent.end(), payload, payload + n);
         return 1;
     }
     const char* Product() const override { return ""; }
     CByteQueue& Queue() override { return queue; }
     void StartTimer(int id, unsigned) override {
         if (id == panel::kTimerTransmit) transmitTimer = true;
+        else if (!TimerRunning(id)) otherTimers.push_back(id);
     }
     void StopTimer(int id) override {
         if (id == panel::kTimerTransmit) transmitTimer = false;
+        for (size_t i = 0; i < otherTimers.size(); ++i)
+            if (otherTimers[i] == id) otherTimers.erase(otherTimers.begin() + static_cast<long>(i));
     }
-    bool TimerRunning(int id) const override { return id == panel::kTimerTransmit && transmitTimer; }
+    bool TimerRunning(int id) const override {
+        if (id == panel::kTimerTransmit) return transmitTimer;
+        for (int t : otherTimers)
+            if (t == id) return true;
+        return false;
+    }
     void SetLinkLabel(const char*) override {}
     void EnableLinkLabel(bool) override {}
     void SetProductText(const char*) override {}
@@ -53,7 +84,8 @@ public:
         Check(value >= 0 && value <= ctrl::kMaxMessageValue);
         dispatched.emplace_back(kind, value);
     }
-    ctrl::HardwareSnapshot PushState() const override { return {}; }
+    ctrl::HardwareSnapshot state;
+    ctrl::HardwareSnapshot PushState() const override { return state; }
     void ApplyCameraPower() override {}
     void PowerCycleCamera() override {}
     void ApplyLanPower() override {}
@@ -80,9 +112,81 @@ private:
     size_t pos_ = 0;
 };
 
+// The odd run: the link's life.
+void RunLinkLife(Script& script) {
+    FuzzHost host;
+    host.running = false;
+    ctrl::ControllerProtocol protocol(host, host, host);
+    std::vector<uint8_t> syncRequest{ctrl::CMD_SYNC};
+    syncRequest.insert(syncRequest.end(), ctrl::kSyncWord, ctrl::kSyncWord + ctrl::kSyncWordLength);
+
+    protocol.StartLink(nullptr);
+    int steps = 0;
+    while (script.More() && ++steps < 10000) {
+        const uint8_t op = script.Byte();
+        const int opensBefore = host.opens;
+        host.nextOpenSucceeds = (op & 0x80) != 0;
+        switch (op % 10) {
+        case 0: {  // received text: bytes from the script, now and then the sync word
+            const auto [p, got] = script.Take(1 + (script.Byte() & 63));
+            if (got > 0) host.queue.PutAll(p, got);
+            if (op & 0x40)
+                host.queue.PutAll(reinterpret_cast<const uint8_t*>(ctrl::kSyncWord), ctrl::kSyncWordLength);
+            break;
+        }
+        case 1: Check(protocol.OnHidLinkData() == 1); break;
+        case 2: protocol.OnSyncTimer(); break;
+        case 3:
+            if (host.TimerRunning(panel::kTimerParse)) protocol.OnParseTimer();
+            break;
+        case 4:
+            if (host.transmitTimer) protocol.FlushTransmit();
+            break;
+        case 5:
+            if (host.TimerRunning(panel::kTimerStatePush)) protocol.OnPushTimer();
+            break;
+        case 6:  // the read thread found the controller gone
+            if (host.running) protocol.OnLinkLost();
+            break;
+        case 7:
+            protocol.SendCommand(script.Byte(), script.Byte(), script.Byte() % 4);
+            break;
+        case 8: {  // the state the pushes send
+            host.state.brightness = script.Byte();
+            host.state.orientation = script.Byte() % 4;
+            host.state.camera = script.Byte() % 3;
+            host.state.fullSpeed = script.Byte() % 2;
+            break;
+        }
+        case 9:
+            if (!host.running) protocol.ConnectController();
+            break;
+        }
+        if (host.opens != opensBefore) {
+            // A connection just opened: its first bytes are the sync request,
+            // and nothing that waited before it.
+            Check(protocol.transmitRing().Count() == static_cast<int>(syncRequest.size()));
+        }
+        if (host.sent.size() >= syncRequest.size())
+            Check(std::equal(syncRequest.begin(), syncRequest.end(), host.sent.begin()));
+        if (protocol.synchronised()) Check(host.running);
+        if (!protocol.synchronised()) {
+            Check(!host.TimerRunning(panel::kTimerParse));
+            Check(!host.TimerRunning(panel::kTimerStatePush));
+        }
+        Check(protocol.receiveRing().Count() <= ctrl::ByteRing::kCapacity);
+        Check(protocol.portNumber() >= ctrl::kFirstPort && protocol.portNumber() <= ctrl::kLastPort);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0 && (data[0] & 1) != 0) {
+        Script script(data + 1, size - 1);
+        RunLinkLife(script);
+        return 0;
+    }
     FuzzHost host;
     ctrl::ControllerProtocol protocol(host, host, host);
     ctrl::FrameParser reference;

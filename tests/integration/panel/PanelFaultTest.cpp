@@ -7,6 +7,8 @@
 #include <string>
 
 #include "PanelSupport.h"
+
+#include <psapi.h>
 #include "SimulatedController.h"
 
 using namespace panel_test;
@@ -24,6 +26,11 @@ protected:
             ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000));
         }
     }
+    int Pushes() const {
+        int n = 0;
+        for (const std::string& command : controller.CommandTexts()) n += command == "E9 push-begin 1";
+        return n;
+    }
     // The panel still turns "@SK(66)" into showing or hiding itself.
     bool TogglesOnKeyB(bool expectVisible) {
         if (!controller.SendText("@SK(66)")) return false;
@@ -35,29 +42,36 @@ protected:
     Panel panel{folder};
 };
 
-// The link is not reopened during a run: after the controller is gone the
-// panel goes on without it (writes fail silently), also when it comes back.
+// The controller goes away mid-run (a cable, a hub reset, re-enumeration
+// after hibernation) and comes back: the label shows the Disconnected state
+// at once, nothing is sent meanwhile, and once back the controller is
+// synchronised and gets both pushes, as after the start-up.
 TEST_F(PanelFaultTest, ControllerGoneMidRunAndBack) {
     Start();
     ASSERT_TRUE(TogglesOnKeyB(true));
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes() == 2; }, 3000));
     controller.Unplug();
-    harness::PumpMessages(1500);
-    EXPECT_TRUE(panel.Answers());
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return panel.ItemText(kLinkLabel) == "XCOM-EO" && !panel.ItemEnabled(kLinkLabel); }, 1000))
+        << panel.ItemText(kLinkLabel) << " within a second";
     EXPECT_TRUE(panel.process().Running());
-    // Commands while the controller is gone go nowhere.
+    // A command while the controller is gone goes nowhere, also not later.
     panel.Click(kCalibrateButton);
     HWND box = WaitForMessageBox(panel.pid(), "Touch Screen Calibration", 5000);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
-    panel.TrayClick(WM_LBUTTONDOWN);
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    harness::PumpMessages(300);
+    controller.ClearRecords();
 
     ASSERT_TRUE(controller.Plug());
-    harness::PumpMessages(2000);
-    EXPECT_TRUE(panel.Answers());
-    EXPECT_EQ(panel.ItemText(kLinkLabel), "XCOM3") << "the label of the link that was opened";
-    EXPECT_FALSE(controller.PanelConnected()) << "nothing reopens the link";
-    EXPECT_EQ(panel.ExitFromTray(), 1u);
+    ASSERT_TRUE(controller.WaitForPanel(5000)) << "the link is opened again";
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000)) << "synchronised";
+    EXPECT_EQ(panel.ItemText(kLinkLabel).rfind("XCOM", 0), 0u);
+    EXPECT_NE(panel.ItemText(kLinkLabel), "XCOM-EO");
+    EXPECT_TRUE(harness::WaitFor([&] { return Pushes() == 2; }, 3000)) << "short and full push";
+    for (const std::string& command : controller.CommandTexts())
+        EXPECT_NE(command.rfind("E3", 0), 0u) << "sent after the controller came back: " << command;
+    EXPECT_TRUE(TogglesOnKeyB(false)) << "hot keys work again";
 }
 
 TEST_F(PanelFaultTest, ControllerThatNeverAnswersTheSyncRequest) {
@@ -140,6 +154,55 @@ TEST(PanelLongRun, HandleCountStaysFlatOverAMinuteOfFailedAttempts) {
     EXPECT_LE(highest, start + 4);
     EXPECT_EQ(endCounters.listsDestroyed - startCounters.listsDestroyed, attempts);
     EXPECT_TRUE(panel.Answers());
+}
+
+// The panel's private memory in bytes (0 when it cannot be read).
+size_t PrivateBytes(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (process == nullptr) return 0;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    const BOOL ok = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    CloseHandle(process);
+    return ok ? counters.PagefileUsage : 0;
+}
+
+// The controller gone and back again and again: every time the panel finds
+// it again, and its handles and memory stay flat (a cycle that kept its
+// device handle, events or thread would add several handles each time).
+TEST(PanelLongRun, ControllerGoneAndBackRepeatedly) {
+    constexpr int kCycles = 25;
+    sim::SimulatedController controller;
+    ASSERT_TRUE(controller.Plug());
+    PanelFolder folder;
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    auto cycle = [&] {
+        controller.Unplug();
+        const bool gone = harness::WaitFor([&] { return !panel.ItemEnabled(kLinkLabel); }, 2000);
+        return controller.Plug() && gone &&
+               harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000);
+    };
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(cycle());  // settle
+    harness::PumpMessages(1000);
+    const int startHandles = HandleCount(panel.pid());
+    const size_t startMemory = PrivateBytes(panel.pid());
+    int found = 0;
+    for (int i = 0; i < kCycles; ++i) found += cycle();
+    harness::PumpMessages(1000);
+    const int endHandles = HandleCount(panel.pid());
+    const size_t endMemory = PrivateBytes(panel.pid());
+    std::printf("gone and back %d times: found again %d; handles %d -> %d; private bytes %zu -> %zu\n",
+                kCycles, found, startHandles, endHandles, startMemory, endMemory);
+    EXPECT_EQ(found, kCycles);
+    EXPECT_LE(endHandles, startHandles + 2);
+    if (startMemory > 0) {
+        EXPECT_LE(endMemory, startMemory + 512 * 1024);
+    }
+    EXPECT_TRUE(controller.SendText("@SK(66)"));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 5000));
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "PanelSupport.h"
 #include "SimulatedController.h"
+
+#include <tlhelp32.h>
 
 using namespace panel_test;
 
@@ -164,35 +167,54 @@ TEST_F(PanelLinkTest, InboundMessagesSplitAcrossReportsAndParseRuns) {
     EXPECT_TRUE(panel.Visible()) << "only the one good message acted";
 }
 
-// The shell finds "explorer.exe" in the panel's folder first, as on Windows.
-// Wine runs its own explorer and browser in place of any program named
-// explorer.exe or iexplore.exe unless told to prefer the native one, and its
-// shell looks "IEXPLORE.EXE" up under App Paths first: for the test's
-// duration both point at the stand-ins.
+// Ids of the running processes whose executable has this name.
+std::set<DWORD> ProcessIds(const char* exeName) {
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName) == 0) ids.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// The panel starts programs of the system from where the system keeps them,
+// never from its current folder, which here holds recording stand-ins of
+// the same names: explorer from the Windows folder, the browser from its
+// App Paths entry (pointed at the stand-in for the test's duration). Wine
+// runs its own browser in place of any program named iexplore.exe unless
+// told to prefer the native one.
 TEST_F(PanelLinkTest, HotKeysStartPrograms) {
-    ScopedRegistryValue nativeExplorer(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "explorer.exe",
-                                       "native");
     ScopedRegistryValue nativeBrowser(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "iexplore.exe",
                                       "native");
     ScopedRegistryValue browser(HKEY_LOCAL_MACHINE,
                                 "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE",
                                 nullptr, folder.file("IEXPLORE.EXE"));
-    ASSERT_TRUE(nativeExplorer.ok());
     ASSERT_TRUE(nativeBrowser.ok());
     ASSERT_TRUE(browser.ok());
     StartSynchronised();
-    const struct {
-        int code;
-        const char* started;
-    } keys[] = {
-        {'3', "explorer.exe|"},
-        {'8', "IEXPLORE.EXE|"},
-    };
-    for (const auto& k : keys) {
-        SCOPED_TRACE(k.started);
-        Key(k.code);
-        EXPECT_TRUE(folder.WaitForStarted(k.started, 10000));
+
+    const std::set<DWORD> explorersBefore = ProcessIds("explorer.exe");
+    Key('3');
+    DWORD explorer = 0;
+    EXPECT_TRUE(harness::WaitFor(
+        [&] {
+            for (DWORD id : ProcessIds("explorer.exe"))
+                if (!explorersBefore.count(id)) explorer = id;
+            return explorer != 0;
+        },
+        10000))
+        << "no explorer started";
+    if (HANDLE started = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, explorer)) {
+        TerminateProcess(started, 0);
+        WaitForSingleObject(started, 5000);
+        CloseHandle(started);
     }
+    Key('8');
+    EXPECT_TRUE(folder.WaitForStarted("IEXPLORE.EXE|", 10000));
+    EXPECT_EQ(folder.CountStarted("explorer.exe|"), 0) << "explorer came from the current folder";
     // Codes outside the table, and the calibration request with other values.
     const size_t before = folder.Started().size();
     for (int code : {0, 2, 50, 57, 65, 71, 80, 86, 200, 999})
@@ -204,16 +226,39 @@ TEST_F(PanelLinkTest, HotKeysStartPrograms) {
     EXPECT_FALSE(panel.Visible());
 }
 
-// The consoles are documents: the shell opens them with the program
-// registered for ".msc", here the recording stand-in "mmc.exe".
+// A file made for a test in a folder it does not own, removed afterwards
+// (only when the test made it).
+class ScopedFile {
+public:
+    explicit ScopedFile(std::string path) : path_(std::move(path)) {
+        made_ = GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES && WriteText(path_, "");
+    }
+    ~ScopedFile() {
+        if (made_) DeleteFileA(path_.c_str());
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+};
+
+// The consoles are documents of the system folder (Wine has none: the test
+// puts empty ones there), never of the current folder, which holds decoys:
+// the shell opens them with the program registered for ".msc", here the
+// recording stand-in "mmc.exe".
 TEST_F(PanelLinkTest, HotKeysOpenTheManagementConsoles) {
     ScopedRegistryValue type(HKEY_CLASSES_ROOT, ".msc", nullptr, "TavTestConsole");
     ScopedRegistryValue open(HKEY_CLASSES_ROOT, "TavTestConsole\\shell\\open\\command", nullptr,
                                "\"" + folder.file("mmc.exe") + "\" \"%1\"");
     ASSERT_TRUE(type.ok());
     ASSERT_TRUE(open.ok());
-    for (const char* console : {"devmgmt.msc", "compmgmt.msc", "diskmgmt.msc"})
+    char systemFolder[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryA(systemFolder, MAX_PATH), 0u);
+    std::vector<std::unique_ptr<ScopedFile>> consoles;
+    for (const char* console : {"devmgmt.msc", "compmgmt.msc", "diskmgmt.msc"}) {
         WriteText(folder.file(console), "");
+        consoles.push_back(std::make_unique<ScopedFile>(std::string(systemFolder) + "\\" + console));
+    }
 
     StartSynchronised();
     const struct {
@@ -225,8 +270,9 @@ TEST_F(PanelLinkTest, HotKeysOpenTheManagementConsoles) {
         Key(k.code);
         EXPECT_TRUE(harness::WaitFor(
             [&] {
+                const std::string inSystem = std::string(systemFolder) + "\\" + k.console;
                 for (const std::string& line : folder.Started())
-                    if (line.rfind("mmc.exe|", 0) == 0 && line.find(k.console) != std::string::npos) return true;
+                    if (line.rfind("mmc.exe|", 0) == 0 && line.find(inSystem) != std::string::npos) return true;
                 return false;
             },
             10000));

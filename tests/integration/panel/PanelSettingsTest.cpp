@@ -116,6 +116,11 @@ TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)");
     EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+    // TavWin.exe runs from the build's program folder, which holds no driver.
+    box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box).rfind("Driver: vsmbus.SYS is not", 0), 0u) << MessageBoxText(box);
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
     ASSERT_TRUE(WaitForStartUp(panel)) << "start-up goes on after the message";
 
     ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuExit));

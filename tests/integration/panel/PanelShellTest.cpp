@@ -189,7 +189,18 @@ TEST_F(PanelShellTest, CompanionButtonsStartAndHideThenStopAndStay) {
 TEST_F(PanelShellTest, EndSessionRunsTheExitSequenceOnce) {
     ASSERT_NE(harness::WaitForWindow("RudWin", 10000), nullptr);
     ASSERT_TRUE(DeleteFileA(folder.file("TavWin.dat").c_str()));
+    // Another program cancelled the logoff: the panel stays as it was.
     SendMessageA(panel.wnd(), WM_ENDSESSION, FALSE, 0);
+    harness::PumpMessages(500);
+    EXPECT_TRUE(ReadFileBytes(folder.file("TavWin.dat")).empty()) << "no exit save";
+    EXPECT_NE(FindWindowA(nullptr, "RudWin"), nullptr) << "TavMsg still runs";
+    panel.TrayClick(WM_LBUTTONDOWN);
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000)) << "the panel still answers";
+    panel.TrayClick(WM_LBUTTONDOWN);
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+
+    // The session really ends.
+    SendMessageA(panel.wnd(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")).size(), 256u) << "saved";
     EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 5000)) << "TavMsg stopped";
     // A second exit sequence (the window's destruction) does nothing: no

@@ -76,6 +76,8 @@ std::vector<uint8_t> SettingsWith(std::initializer_list<std::pair<size_t, uint32
 
 PanelFolder::PanelFolder(bool withStandIns, bool withRelay) {
     dir_.CopyFromBin("TavWin.exe");
+    // The test SMBus driver beside the panel, so its start-up shows no box.
+    dir_.CopyFromTestBin("vsmbus.sys");
     if (withRelay) dir_.CopyFromBin("TavMsg.exe");
     if (withStandIns) sim::CopyStandInDlls(dir_.path());
     const std::string recorder = sim::TestBinDir() + "\\ProgramRecorder.exe";

@@ -42,8 +42,9 @@ std::vector<uint8_t> SettingsWith(std::initializer_list<std::pair<size_t, uint32
 // A working folder with the panel and its stand-ins.
 class PanelFolder {
 public:
-    // withStandIns: the stand-in hid.dll/setupapi.dll (the simulated
-    // controller's); withRelay: the real TavMsg.exe.
+    // Always the test SMBus driver (vsmbus.sys); withStandIns: the stand-in
+    // hid.dll/setupapi.dll (the simulated controller's); withRelay: the real
+    // TavMsg.exe.
     explicit PanelFolder(bool withStandIns = true, bool withRelay = true);
     const harness::WorkDir& dir() const { return dir_; }
     std::string file(const std::string& name) const { return dir_.file(name); }

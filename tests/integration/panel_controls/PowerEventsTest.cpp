@@ -11,7 +11,7 @@ using Sent = std::vector<std::string>;
 
 namespace {
 
-constexpr WPARAM kQuerySuspend = 0, kSuspend = 4, kResumeCritical = 6, kResumeSuspend = 7,
+constexpr WPARAM kQuerySuspend = 0, kQuerySuspendFailed = 2, kSuspend = 4, kResumeCritical = 6, kResumeSuspend = 7,
                  kResumeAutomatic = 18, kPowerStatusChange = 10;
 // Status texts of the power counters.
 constexpr int kSuspendRequestsText = 1049, kSuspendsText = 1059, kResumesText = 1047,
@@ -167,6 +167,44 @@ TEST_F(PowerEvents, OtherEventsAreAnsweredAndIgnored) {
     // Not suspended: reports are still handled.
     ASSERT_TRUE(Send("@PE(1)"));
     EXPECT_GE(WaitForCommand("E4 wan 01"), 0);
+}
+
+// "TavWin.dat" held open by another program during a resume (no sharing):
+// the reload keeps the state in memory, the push sends it, and the file is
+// not written over with the defaults.
+TEST_F(PowerEvents, SettingsHeldOpenDuringAResumeKeepTheStateAndTheFile) {
+    ASSERT_TRUE(WriteSettings(panel_test::SettingsWith({{kBrightnessWord, kSet | 0x64}})));
+    ASSERT_TRUE(StartSynchronised());
+    harness::PumpMessages(100);
+    ASSERT_EQ(Power(kSuspend), 1);
+    ASSERT_TRUE(WaitForSave());
+    const std::vector<uint8_t> saved = Settings();
+    HANDLE held = CreateFileA(folder.file("TavWin.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ClearCommands();
+    EXPECT_EQ(Power(kResumeSuspend), 1);
+    EXPECT_GE(WaitForCommand("E1 brightness 64"), 0) << "the state held, not the default 2B";
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 3000));
+    harness::PumpMessages(300);
+    CloseHandle(held);
+    for (const std::string& sent : Commands()) EXPECT_NE(sent, "E1 brightness 2B");
+    EXPECT_EQ(Settings(), saved) << "the file is left alone";
+    EXPECT_EQ(panel_test::FindMessageBox(pid(), "TavWin"), nullptr);
+}
+
+// Another program vetoes the suspend: no resume follows, and the panel must
+// not stay silenced. Nothing is reloaded or pushed.
+TEST_F(PowerEvents, VetoedSuspendLeavesThePanelAlive) {
+    ASSERT_TRUE(StartSynchronised());
+    harness::PumpMessages(100);
+    ClearCommands();
+    EXPECT_EQ(Power(kQuerySuspend), 1);
+    EXPECT_EQ(Power(kQuerySuspendFailed), 1);
+    EXPECT_EQ(Text(kActedText), "-") << "no resume was acted on";
+    ASSERT_TRUE(Send("@SK(66)"));  // key B shows the panel
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    EXPECT_TRUE(Pushes().empty()) << "nothing pushed after the veto";
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // "TavWin" window bit for bit, answers 0, and keeps to one copy.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Harness.h"
+#include "framework/Handle.h"
+#include "relay/RelayRule.h"
 
 using harness::ChildProcess;
 using harness::RecordingWindow;
@@ -70,6 +74,51 @@ TEST_F(RelayTest, RequestWithoutPanelIsDroppedWithZero) {
     ASSERT_EQ(FindWindowA(nullptr, "TavWin"), nullptr);
     EXPECT_EQ(SendMessageA(rudWin, 2024, 0, 5), 0);
     EXPECT_TRUE(IsWindow(rudWin));
+}
+
+// A "TavWin" window whose thread has stopped taking messages until released.
+class HungPanel {
+public:
+    HungPanel() : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        fx::UniqueHandle created(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        thread_ = std::thread([this, &created] {
+            HWND wnd = CreateWindowExA(0, "STATIC", "TavWin", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                       nullptr, GetModuleHandleA(nullptr), nullptr);
+            SetEvent(created.get());
+            WaitForSingleObject(release_.get(), 60000);
+            DestroyWindow(wnd);
+        });
+        WaitForSingleObject(created.get(), 10000);
+    }
+    ~HungPanel() {
+        SetEvent(release_.get());
+        thread_.join();
+    }
+
+private:
+    fx::UniqueHandle release_;
+    std::thread thread_;
+};
+
+TEST_F(RelayTest, HungPanelCostsTheRequestNotTheRelay) {
+    {
+        HungPanel hung;
+        ASSERT_NE(FindWindowA(nullptr, "TavWin"), nullptr);
+        for (UINT message : {2024u, 2026u}) {
+            DWORD_PTR result = 99;
+            const DWORD start = GetTickCount();
+            ASSERT_NE(SendMessageTimeoutA(rudWin, message, 0, 1, SMTO_NORMAL,
+                                          relay::kRelayTimeLimitMs + 5000, &result), 0)
+                << "the relay did not answer while the panel hung";
+            EXPECT_EQ(result, 0u);
+            EXPECT_LT(GetTickCount() - start, relay::kRelayTimeLimitMs + 2000);
+        }
+    }
+    // A panel that answers again gets the next request.
+    RecordingWindow panel("TavWin");
+    EXPECT_EQ(SendMessageA(rudWin, 2024, 0, 7), 0);
+    ASSERT_EQ(panel.received().size(), 1u);
+    EXPECT_EQ(panel.received()[0].lParam, 7);
 }
 
 TEST_F(RelayTest, SecondCopyExitsWithOneAndLeavesOneWindow) {

@@ -158,13 +158,15 @@ TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     EXPECT_TRUE(SamePath(fromMenu.target, atLogon.target) && SamePath(fromMenu.workDir, atLogon.workDir));
 
     // The user's data of the other two programs, as they would have written
-    // it; the controller's stand-ins beside the panel.
+    // it; the controller's stand-ins and the test SMBus driver beside the
+    // panel (the suite ships no driver).
     const std::string fnData = "notepad.exe\r\nnotepad.exe\r\nNotepad\r\n";
     ASSERT_TRUE(WriteText(suite.file("TavFn.dat"), fnData));
     std::vector<uint8_t> timerData(256, 0);
     timerData[0] = 0x11, timerData[1] = 0x08, timerData[2] = 0x07, timerData[3] = 0x20;
     ASSERT_TRUE(WriteFileBytes(suite.file("TavTimer.dat"), timerData));
     ASSERT_TRUE(sim::CopyStandInDlls(dir));
+    ASSERT_TRUE(CopyFileA((harness::TestBinDir() + "\\vsmbus.sys").c_str(), (dir + "\\vsmbus.sys").c_str(), FALSE));
 
     sim::SimulatedController controller;
     ASSERT_TRUE(controller.Plug());
@@ -216,7 +218,7 @@ TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
         return lstrcmpiA(a.c_str(), b.c_str()) < 0;
     });
     const std::vector<std::string> expected = {"hid.dll", "setupapi.dll", "TavFn.dat", "TavTimer.dat",
-                                               "TavWin.dat"};
+                                               "TavWin.dat", "vsmbus.sys"};
     EXPECT_EQ(left, expected);
 }
 

@@ -1,5 +1,7 @@
 #include "ControllerPipe.h"
 
+#include "framework/NewerWindowsCalls.h"
+
 namespace sim {
 
 ControllerPipe::ControllerPipe(std::size_t index, const SimInterface& iface)
@@ -33,7 +35,7 @@ void ControllerPipe::WaitPending(OVERLAPPED& ov, bool& pending) {
 
 void ControllerPipe::Destroy() {
     if (pipe_.valid()) {
-        CancelIoEx(pipe_.get(), nullptr);
+        fx::CancelPendingIo(pipe_.get(), nullptr);
         WaitPending(readOv_, readPending_);
         WaitPending(writeOv_, writePending_);
     }
@@ -151,7 +153,7 @@ std::deque<Report> ControllerPipe::DropQueued() {
     std::deque<Report> dropped;
     dropped.swap(queue_);
     if (writePending_) {
-        CancelIoEx(pipe_.get(), &writeOv_);
+        fx::CancelPendingIo(pipe_.get(), &writeOv_);
         WaitPending(writeOv_, writePending_);
         dropped.push_front(std::move(writing_));
         writing_.clear();

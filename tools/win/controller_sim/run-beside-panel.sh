@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "${1:?usage: run-beside-panel.sh BUILD_DIR [ControllerSim arguments...]}" && pwd)
 shift
-for f in bin/TavWin.exe testbin/hid.dll testbin/setupapi.dll testbin/ControllerSim.exe; do
+for f in bin/TavWin.exe testbin/hid.dll testbin/setupapi.dll testbin/vsmbus.sys testbin/ControllerSim.exe; do
   [ -f "$build/$f" ] || { echo "missing $build/$f: build TavWin and ControllerSim first" >&2; exit 2; }
 done
 
@@ -25,7 +25,7 @@ cleanup() { wine_session_stop; rm -rf "$scratch"; }
 trap cleanup EXIT
 wine_session_start "$root" "$(wine_build_arch "$build")"
 
-cp "$build/bin/TavWin.exe" "$build/testbin/hid.dll" "$build/testbin/setupapi.dll" "$scratch/"
+cp "$build/bin/TavWin.exe" "$build/testbin/hid.dll" "$build/testbin/setupapi.dll" "$build/testbin/vsmbus.sys" "$scratch/"
 
 args=()
 while [ $# -gt 0 ]; do

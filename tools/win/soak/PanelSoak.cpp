@@ -179,7 +179,9 @@ private:
             return {junk[Below(10)], 0, false};
         }
         // Keys that start programs (devcon for key 33), the calibration request.
-        static const int starters[] = {33, 51, 52, 53, 56, 67, 68, 69, 70, 81, 82, 85};
+        // Not explorer (key 51): it comes from the Windows folder, and Wine's
+        // own would open a window for every press.
+        static const int starters[] = {33, 33, 52, 53, 56, 67, 68, 69, 70, 81, 82, 85};
         if (Below(13) == 0) return {"@TC(1)", 0, true};
         return {Text("@SK(", starters[Below(12)]), 0, true};
     }
@@ -356,10 +358,10 @@ private:
 };
 
 // Stand-ins for everything a key can start; the consoles open with the
-// stand-in "mmc.exe", the browser through its App Paths entry, explorer
-// from the folder. Wine runs its own explorer and browser in place of any
-// program of those names unless told to prefer the native ones: for the
-// run it is told so.
+// stand-in "mmc.exe" (from the system folder, where Wine has none, so those
+// keys start nothing), the browser through its App Paths entry. Wine runs
+// its own browser in place of any program of that name unless told to
+// prefer the native one: for the run it is told so.
 struct SoakFolder {
     panel_test::PanelFolder folder;
     std::vector<std::unique_ptr<RegistryValue>> registry;
@@ -388,9 +390,8 @@ struct SoakFolder {
         registry.push_back(std::make_unique<RegistryValue>(
             HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\IEXPLORE.EXE",
             nullptr, folder.file("IEXPLORE.EXE")));
-        for (const char* program : {"explorer.exe", "iexplore.exe"})
-            registry.push_back(std::make_unique<RegistryValue>(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides",
-                                                               program, "native"));
+        registry.push_back(std::make_unique<RegistryValue>(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides",
+                                                           "iexplore.exe", "native"));
     }
     ~SoakFolder() {
         registry.clear();

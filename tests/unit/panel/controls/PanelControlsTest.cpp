@@ -64,6 +64,7 @@ public:
     void StartProgram(const char* file, const char*, int showCommand) override {
         log.push_back(std::string("start ") + file + " " + std::to_string(showCommand));
     }
+    void StartUserProgram(const char* file) override { log.push_back(std::string("user ") + file); }
     void NotifyAgingTool(uint32_t code) override { log.push_back("aging " + std::to_string(code)); }
     void TogglePanel() override { log.push_back("toggle panel"); }
     void TurnDisplayOff() override { log.push_back("display off"); }
@@ -77,6 +78,7 @@ public:
     // ctrl::ControllerLink
     bool IsRunning() const override { return true; }
     bool Open(void*) override { return true; }
+    void Close() override {}
     int WriteReport(const uint8_t* payload, int n) override {
         sent.insert(sent.end(), payload, payload + n);
         return 1;

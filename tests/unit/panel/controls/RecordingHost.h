@@ -37,6 +37,7 @@ public:
 
     HardwareState& State() override { return state; }
     void SaveSettings() override { log.push_back("save"); }
+    void SaveSettingsToDisk() override { log.push_back("save to disk"); }
     void SendCommand(uint8_t command, int value, int digits) override {
         Record("send %02X %d %d", command, value, digits);
     }
@@ -113,6 +114,7 @@ public:
         else
             Record("run %s %d", file, showCommand);
     }
+    void StartUserProgram(const char* file) override { Record("run user %s", file); }
     OsdKind VisibleOsd() const override { return visibleOsd; }
     void NotifyAgingTool(uint32_t code) override { Record("aging %08X", code); }
     void LoadSettings() override { log.push_back("load"); }

@@ -44,6 +44,10 @@ public:
         running = true;
         return true;
     }
+    void Close() override {
+        running = false;
+        log.push_back("close");
+    }
     int WriteReport(const uint8_t* payload, int n) override {
         reports.emplace_back(payload, payload + n);
         return 1;
@@ -265,6 +269,40 @@ TEST_F(Protocol, SynchronisedStepsInOrder) {
     };
     EXPECT_EQ(host.log, expected);
     EXPECT_FALSE(host.TimerRunning(panel::kTimerSync));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerParse));
+}
+
+// The controller goes (unplugged, re-enumerated) and comes back: the
+// start-up's connection attempts, then synchronisation and both pushes.
+TEST_F(Protocol, LinkLostClosesGreysAndConnectsAgainAsAtStartUp) {
+    Synchronise();
+    host.state = HardwareSnapshot{0, 100, 1, 0, 0, 0, 0};
+    host.timers[panel::kTimerStatePush] = 500;  // a full push still pending
+    protocol.SendCommand(CMD_BRIGHTNESS, 60, 2);
+    host.log.clear();
+    host.opensToFail = 2;  // gone for the first two attempts
+    protocol.OnLinkLost();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"close", "stop 100", "stop 101", "stop 113", "grey",
+                                                  "label XCOM-EO", "start 102 500"}));
+    EXPECT_FALSE(protocol.synchronised());
+    EXPECT_FALSE(host.running);
+    EXPECT_TRUE(protocol.transmitRing().Empty()) << "what waited is not sent";
+
+    // Commands while disconnected never reach the controller: the first
+    // bytes it gets back are the sync request.
+    protocol.SendCommand(CMD_SPEED_MODE, 1, 1);
+    protocol.OnSyncTimer();  // XCOM4: still gone
+    protocol.OnSyncTimer();  // XCOM5: back
+    EXPECT_EQ(host.openLabels.back(), "XCOM5");
+    EXPECT_EQ(Sent(), SyncRequest());
+    host.Receive(kSyncWord);
+    protocol.OnHidLinkData();
+    host.log.clear();
+    protocol.OnSyncTimer();
+    ASSERT_TRUE(protocol.synchronised());
+    EXPECT_TRUE(host.Logged("enable"));
+    EXPECT_EQ(Sent(), Cmd({0xE9, '1', 0xE1, '6', '4', 0xE4, '0', '1', 0xE5, '0', 0xE6, '0', 0xE8, '0', 0xE7, '0'}));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerStatePush)) << "the full push follows";
     EXPECT_TRUE(host.TimerRunning(panel::kTimerParse));
 }
 

@@ -65,3 +65,19 @@ TEST(HidStrings, NarrowingNeverPassesTheOutput) {
 }
 
 }  // namespace
+
+#include "panel/link/LinkErrors.h"
+
+namespace {
+
+TEST(LinkErrors, OnlyAGoneDeviceEndsTheLink) {
+    // Gone: HID removal, the interface's pipe broken (the simulated
+    // controller unplugged).
+    for (uint32_t error : {2u, 6u, 22u, 31u, 55u, 109u, 232u, 233u, 1167u, 1617u})
+        EXPECT_TRUE(ctrl::ReadErrorMeansDeviceGone(error)) << error;
+    // A cancelled read (closing the link), more data, anything else.
+    for (uint32_t error : {0u, 234u, 995u, 997u, 5u, 1460u})
+        EXPECT_FALSE(ctrl::ReadErrorMeansDeviceGone(error)) << error;
+}
+
+}  // namespace

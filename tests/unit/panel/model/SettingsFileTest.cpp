@@ -286,6 +286,45 @@ TEST_F(SettingsFileTest, DefaultFileThatCannotBeCreatedIsPassedOverSilently) {
     EXPECT_EQ(files.files.count("TavWin.dat"), 0u);
 }
 
+TEST_F(SettingsFileTest, FileThatExistsButCannotBeOpenedKeepsStateAndFile) {
+    // Held open by another program, access denied, a drive not ready after
+    // a resume: the state in memory stays and the file is not touched.
+    const Bytes stored = RecordBytes(panel::MakeDefaultRecord());
+    PutFile(stored);
+    ASSERT_EQ(settings.Load(state), SaveError::None);  // the state of the run
+    files.failingModes = {"rb"};
+    files.opened.clear();
+    state.brightnessLevel = 0x80000064u;
+    state.wanPower = 0x80000001u;
+    const HardwareState before = state;
+    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(state.brightnessLevel, before.brightnessLevel);
+    EXPECT_EQ(state.wanPower, before.wanPower);
+    EXPECT_EQ(files.files["TavWin.dat"], stored);
+    EXPECT_EQ(files.opened, std::vector<std::string>{"rb"}) << "no default file written";
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeOpenedAtStartUpGivesDefaultsInMemoryOnly) {
+    SettingsRecord record = panel::MakeDefaultRecord();
+    panel::SetRecordWord(record, 8, 0x80000064u);  // brightness
+    const Bytes stored = RecordBytes(record);
+    PutFile(stored);
+    files.failingModes = {"rb"};
+    EXPECT_EQ(settings.Load(state), SaveError::None);
+    ExpectDefaultState();
+    EXPECT_EQ(files.files["TavWin.dat"], stored) << "the user's settings stay on disk";
+}
+
+TEST_F(SettingsFileTest, SaveToDiskCommitsAndReportsAFailedCommit) {
+    settings.Load(state);
+    ASSERT_EQ(settings.Save(state), SaveError::None);
+    EXPECT_EQ(files.commits, 0) << "ordinary saves stay in the system's cache";
+    ASSERT_EQ(settings.Save(state, true), SaveError::None);
+    EXPECT_EQ(files.commits, 1);
+    files.commitsFail = true;
+    EXPECT_EQ(settings.Save(state, true), SaveError::NotWritten);
+}
+
 TEST(SaveErrorText, ExactTexts) {
     EXPECT_STREQ(panel::SaveErrorText(SaveError::DefaultNotWritten), "Error :: Can not save data (1)");
     EXPECT_STREQ(panel::SaveErrorText(SaveError::NotWritten), "Error :: Can not save data (2)");

@@ -41,6 +41,7 @@ public:
 
     panel::HardwareState& State() override { return state; }
     void SaveSettings() override { ++saves; }
+    void SaveSettingsToDisk() override { ++saves; }
     void SendCommand(uint8_t command, int value, int digits) override {
         sent.push_back(SentCommand{command, value, digits, now});
     }
@@ -108,6 +109,7 @@ public:
     bool WindowExists(const char*) const override { return false; }
     void PostToWindow(const char*, unsigned) override {}
     void StartProgram(const char*, const char*, int) override {}
+    void StartUserProgram(const char*) override {}
     panel::OsdKind VisibleOsd() const override { return panel::OsdNone; }
     void NotifyAgingTool(uint32_t) override {}
     void LoadSettings() override {}

@@ -15,7 +15,7 @@ using Log = std::vector<std::string>;
 TEST(PowerEvents, EveryBroadcastIsGranted) {
     RecordingHost host;
     PowerEvents power(host);
-    for (unsigned event : {0u, 4u, 6u, 7u, 18u, 5u, 10u, 0x8013u}) EXPECT_EQ(power.OnPowerBroadcast(event), 1);
+    for (unsigned event : {0u, 2u, 4u, 6u, 7u, 18u, 5u, 10u, 0x8013u}) EXPECT_EQ(power.OnPowerBroadcast(event), 1);
 }
 
 TEST(PowerEvents, Sequences) {
@@ -31,7 +31,7 @@ TEST(PowerEvents, Sequences) {
     } cases[] = {
         {"query, suspend, automatic resume, resume-suspend",
          true,
-         {{0, {"text 1049 1", "text 1059 1", "post TavCam 16", "save"}, true},
+         {{0, {"text 1049 1", "text 1059 1", "post TavCam 16", "save to disk"}, true},
           // The suspend itself after the query only counts.
           {4, {"text 1049 2"}, true},
           {18,
@@ -41,13 +41,13 @@ TEST(PowerEvents, Sequences) {
           {7, {"text 1047 2", "text 1060 1"}, false}}},
         {"suspend without the camera program, critical resume",
          false,
-         {{4, {"text 1049 1", "text 1059 1", "save"}, true},
+         {{4, {"text 1049 1", "text 1059 1", "save to disk"}, true},
           {6,
            {"text 1047 1", "text 1048 1", "text 1058 1", "load", "push 0", "start-timer 113 1000"},
            false}}},
         {"suspend, resume-suspend",
          false,
-         {{4, {"text 1049 1", "text 1059 1", "save"}, true},
+         {{4, {"text 1049 1", "text 1059 1", "save to disk"}, true},
           {7,
            {"text 1047 1", "text 1060 1", "text 1058 1", "load", "push 0", "start-timer 113 500"},
            false}}},
@@ -56,6 +56,12 @@ TEST(PowerEvents, Sequences) {
          {{6,
            {"text 1047 1", "text 1048 1", "text 1058 1", "load", "push 0", "start-timer 113 1000"},
            false}}},
+        {"a vetoed query clears the flag without reload or push; the next suspend acts again",
+         true,
+         {{0, {"text 1049 1", "text 1059 1", "post TavCam 16", "save to disk"}, true},
+          {2, {}, false},
+          {0, {"text 1049 2", "text 1059 2", "post TavCam 16", "save to disk"}, true}}},
+        {"a veto without a query changes nothing", false, {{2, {}, false}}},
         {"other events are ignored",
          true,
          {{5, {}, false}, {10, {}, false}, {8, {}, false}, {9, {}, false}}},
