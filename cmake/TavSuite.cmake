@@ -71,4 +71,8 @@ if(WIN32)
 
   # `programs`: the suite's executables alone, without test doubles and tests.
   add_custom_target(programs)
+  # `static_checks`: what the checks that need no Wine read (label "static"):
+  # the programs and the probes that show a check failing.
+  add_custom_target(static_checks)
+  add_dependencies(static_checks programs)
 endif()

@@ -7,7 +7,8 @@
 #                also run where only 64-bit code runs (wine64)
 #
 # TAV_PROGRAMS_ONLY="ARCH..." builds only the programs of those Windows
-# builds (the test command uses it for the build whose tests do not run here).
+# builds, and what their static checks read (the test command uses it for
+# the build whose Wine tests do not run here).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,7 +22,7 @@ for arch in i686 x86_64; do
   [ -f $dir/build.ninja ] || cmake -S . -B $dir -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
   case " ${TAV_PROGRAMS_ONLY:-} " in
-    *" $arch "*) cmake --build $dir --target programs ;;
+    *" $arch "*) cmake --build $dir --target static_checks ;;
     *) cmake --build $dir ;;
   esac
 done
