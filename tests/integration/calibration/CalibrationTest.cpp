@@ -95,26 +95,10 @@ bool NoRingsFor(Pt t, DWORD ms) {
     return !WaitFor([&] { return ProbesAre(t, kYellow); }, ms);
 }
 
-struct FindState {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindDialogOfProcess(HWND wnd, LPARAM l) {
-    auto* s = reinterpret_cast<FindState*>(l);
-    if (harness::WindowProcess(wnd) != s->pid || !IsWindowVisible(wnd)) return TRUE;
-    char cls[64] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::string(cls) != "#32770") return TRUE;
-    s->found = wnd;
-    return FALSE;
-}
-
 // The visible dialog of process `pid` (the calibration window has no title).
 HWND ProcessDialog(DWORD pid) {
-    FindState s{pid, nullptr};
-    EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return harness::FindProcessWindow(
+        pid, [](HWND wnd) { return IsWindowVisible(wnd) && harness::IsDialogBox(wnd); });
 }
 
 HWND WaitForProcessDialog(DWORD pid, DWORD ms) {

@@ -54,35 +54,11 @@ bool WriteCameraSettings(const std::string& folder, const std::string& text) {
 
 namespace {
 
-struct Search {
-    DWORD pid;
-    const char* title;  // nullptr: any
-    bool (*accept)(HWND);
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND wnd, LPARAM l) {
-    auto* s = reinterpret_cast<Search*>(l);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != s->pid) return TRUE;
-    char cls[64] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0) return TRUE;
-    if (s->title) {
-        char text[256] = {};
-        GetWindowTextA(wnd, text, sizeof text);
-        if (std::strcmp(text, s->title) != 0) return TRUE;
-    }
-    if (!s->accept(wnd)) return TRUE;
-    s->found = wnd;
-    return FALSE;
-}
-
+// A dialog of process `pid` with this title (nullptr: any) that `accept` takes.
 HWND FindOf(DWORD pid, const char* title, bool (*accept)(HWND)) {
-    Search s{pid, title, accept, nullptr};
-    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return harness::FindProcessWindow(pid, [&](HWND wnd) {
+        return harness::IsDialogBox(wnd) && (!title || harness::WindowTitle(wnd) == title) && accept(wnd);
+    });
 }
 
 bool IsMainDialog(HWND wnd) { return GetDlgItem(wnd, kSnapshot) != nullptr; }

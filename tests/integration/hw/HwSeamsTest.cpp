@@ -46,37 +46,21 @@ public:
     }
 
 private:
-    struct Search {
-        DWORD pid;
-        HWND found;
-    };
-    static BOOL CALLBACK Visit(HWND wnd, LPARAM l) {
-        auto* s = reinterpret_cast<Search*>(l);
-        char title[16] = {};
-        GetWindowTextA(wnd, title, sizeof title);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(wnd, &pid);
-        if (pid == s->pid && std::strcmp(title, "Error") == 0 && IsWindowVisible(wnd)) {
-            s->found = wnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
     void Run() {
         // Bounded: the watcher never outlives ten minutes of a hung test.
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(10);
         while (!stop_ && std::chrono::steady_clock::now() < end) {
-            Search s{pid_, nullptr};
-            EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-            if (s.found && s.found != last_) {
+            HWND found = harness::FindProcessWindow(
+                pid_, [](HWND wnd) { return IsWindowVisible(wnd) && harness::WindowTitle(wnd) == "Error"; });
+            if (found && found != last_) {
                 char text[256] = {};
-                GetDlgItemTextA(s.found, 0xFFFF, text, sizeof text);
+                GetDlgItemTextA(found, 0xFFFF, text, sizeof text);
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     texts_.push_back(text);
                 }
-                last_ = s.found;
-                PostMessageA(s.found, WM_COMMAND, IDOK, 0);
+                last_ = found;
+                PostMessageA(found, WM_COMMAND, IDOK, 0);
             }
             Sleep(20);
         }

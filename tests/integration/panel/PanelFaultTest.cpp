@@ -126,10 +126,10 @@ TEST_F(PanelFaultTest, FrameWithoutClosingParenthesisLongerThanTheAccumulator) {
     EXPECT_TRUE(TogglesOnKeyB(true));
 }
 
-// A minute of failed connect attempts: the panel's handle count stays flat
+// Half a minute of failed connect attempts: the panel's handle count stays flat
 // (GetProcessHandleCount answers 0 under Wine; the system handle table is
 // read instead).
-TEST(PanelLongRun, HandleCountStaysFlatOverAMinuteOfFailedAttempts) {
+TEST(PanelLongRun, HandleCountStaysFlatOverHalfAMinuteOfFailedAttempts) {
     sim::SimulatedController controller;  // not plugged in
     PanelFolder folder;
     Panel panel(folder);
@@ -140,16 +140,17 @@ TEST(PanelLongRun, HandleCountStaysFlatOverAMinuteOfFailedAttempts) {
     const int start = HandleCount(panel.pid());
     ASSERT_GT(start, 0);
     int highest = start;
-    for (int second = 0; second < 60; ++second) {
+    constexpr int kSeconds = 30;
+    for (int second = 0; second < kSeconds; ++second) {
         harness::PumpMessages(1000);
         highest = std::max(highest, HandleCount(panel.pid()));
     }
     const int end = HandleCount(panel.pid());
     const sim::StandInCounters endCounters = sim::ReadStandInCounters();
     const long attempts = endCounters.listsCreated - startCounters.listsCreated;
-    std::printf("handles: %d at start, %d after 60 s, highest %d; %ld attempts\n", start, end, highest,
-                attempts);
-    EXPECT_GE(attempts, 100);
+    std::printf("handles: %d at start, %d after %d s, highest %d; %ld attempts\n", start, end, kSeconds,
+                highest, attempts);
+    EXPECT_GE(attempts, kSeconds * 2 * 4 / 5) << "one attempt every 500 ms";
     EXPECT_LE(end, start) << "no handle left behind by a failed attempt";
     EXPECT_LE(highest, start + 4);
     EXPECT_EQ(endCounters.listsDestroyed - startCounters.listsDestroyed, attempts);

@@ -122,39 +122,16 @@ Panel::~Panel() {
 }
 
 namespace {
-struct OwnedWindowSearch {
-    DWORD pid;
-    const char* className;
-    const char* caption;  // nullptr: any
-    HWND exclude;
-    bool visibleOnly;
-    HWND found;
-};
-
-BOOL CALLBACK FindOwnedWindow(HWND wnd, LPARAM l) {
-    auto* s = reinterpret_cast<OwnedWindowSearch*>(l);
-    if (wnd == s->exclude) return TRUE;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != s->pid) return TRUE;
-    if (s->visibleOnly && !IsWindowVisible(wnd)) return TRUE;
-    char cls[64] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, s->className) != 0) return TRUE;
-    if (s->caption) {
-        char text[256] = {};
-        GetWindowTextA(wnd, text, sizeof text);
-        if (std::strcmp(text, s->caption) != 0) return TRUE;
-    }
-    s->found = wnd;
-    return FALSE;
-}
-
+// The first window of process `pid` of this class and caption (nullptr:
+// any), other than `exclude`.
 HWND FindProcessWindow(DWORD pid, const char* className, const char* caption, HWND exclude,
                        bool visibleOnly) {
-    OwnedWindowSearch s{pid, className, caption, exclude, visibleOnly, nullptr};
-    EnumWindows(FindOwnedWindow, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return harness::FindProcessWindow(pid, [&](HWND wnd) {
+        if (wnd == exclude || (visibleOnly && !IsWindowVisible(wnd))) return false;
+        char cls[64] = {};
+        GetClassNameA(wnd, cls, sizeof cls);
+        return std::strcmp(cls, className) == 0 && (!caption || harness::WindowTitle(wnd) == caption);
+    });
 }
 }  // namespace
 

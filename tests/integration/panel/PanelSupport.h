@@ -11,22 +11,25 @@
 #include <vector>
 
 #include "Harness.h"
+#include "common/SuiteWindows.h"
+#include "panel/res/resource.h"
 
 namespace panel_test {
 
-// Control ids of the main dialog the tests look at.
-constexpr int kLinkLabel = 1000;
-constexpr int kProductText = 1051;
-constexpr int kCalibrateButton = 1006;
-constexpr int kBatteryButton = 1007;
-constexpr int kTimerButton = 1018;
-constexpr int kFnKeysButton = 1021;
-constexpr int kPmTestBox = 1056;
-constexpr UINT kTrayNotify = 0x407;
-constexpr UINT kUserProgramsChanged = 0x414;
-constexpr UINT kMenuShow = 32771;
-constexpr UINT kMenuCancel = 32772;
-constexpr UINT kMenuExit = 32773;
+// Control ids of the main dialog the tests look at, the panel's messages
+// and its tray menu's commands, with the panel's own numbers.
+constexpr int kLinkLabel = IDC_LINK_LABEL;
+constexpr int kProductText = IDC_PRODUCT_TEXT;
+constexpr int kCalibrateButton = IDC_CALIBRATE;
+constexpr int kBatteryButton = IDC_BATTERY;
+constexpr int kTimerButton = IDC_TIMER;
+constexpr int kFnKeysButton = IDC_FNKEYS;
+constexpr int kPmTestBox = IDC_PM_TEST;
+constexpr UINT kTrayNotify = WM_TRAY_NOTIFY;
+constexpr UINT kUserProgramsChanged = WM_USERPROG_CHANGED;
+constexpr UINT kMenuShow = ID_MENU_SHOW;
+constexpr UINT kMenuCancel = ID_MENU_CANCEL;
+constexpr UINT kMenuExit = ID_MENU_EXIT;
 
 // Names the recording stand-in is copied under.
 extern const char* const kRecordedPrograms[];

@@ -63,23 +63,6 @@ bool Near(uint32_t a, uint32_t b) {
     return true;
 }
 
-struct OsdSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindOsdProc(HWND wnd, LPARAM l) {
-    auto* s = reinterpret_cast<OsdSearch*>(l);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid != s->pid) return TRUE;
-    char cls[32] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0 || !GetDlgItem(wnd, 1066)) return TRUE;
-    s->found = wnd;
-    return FALSE;
-}
-
 std::string WindowText(HWND wnd) {
     char text[256] = {};
     DWORD_PTR got = 0;
@@ -256,9 +239,9 @@ bool ControlsFixture::ShowPanel() {
 
 HWND ControlsFixture::FindOsd() {
     if (osd_ && IsWindow(osd_)) return osd_;
-    OsdSearch search{panel.pid(), nullptr};
-    EnumWindows(FindOsdProc, reinterpret_cast<LPARAM>(&search));
-    osd_ = search.found;
+    osd_ = harness::FindProcessWindow(panel.pid(), [](HWND wnd) {
+        return harness::IsDialogBox(wnd) && GetDlgItem(wnd, IDC_OSD_PICTURE) != nullptr;
+    });
     return osd_;
 }
 

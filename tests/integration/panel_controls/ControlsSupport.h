@@ -13,33 +13,34 @@
 #include "Harness.h"
 #include "PanelSupport.h"
 #include "SimulatedController.h"
+#include "panel/res/resource.h"
 
 namespace controls_test {
 
-// Controls of the main dialog.
+// Controls of the main dialog, with the panel's own ids.
 enum ControlId : int {
-    kSpeedText = 1008,
-    kSpeedList = 1009,
-    kSlider = 1010,
-    kSliderText = 1011,
-    kWanOn = 1013,
-    kWanOff = 1014,
-    kWanReset = 1015,
-    kDisplaySetting = 1019,
-    kCameraButton = 1025,
-    kLinkPollText = 1028,
-    kLanModeList = 1030,
-    kDevconText = 1031,
-    kBtOn = 1032,
-    kBtOff = 1033,
-    kLanOn = 1034,
-    kLanOff = 1035,
-    kCameraOn = 1036,
-    kCameraOff = 1037,
-    kThrottleText = 1038,
-    kAdapterEventText = 1041,
-    kMixerText = 1046,
-    kFullSpeed = 1090,
+    kSpeedText = IDC_SPEED_TEXT,
+    kSpeedList = IDC_SPEED_MODE,
+    kSlider = IDC_BRIGHTNESS,
+    kSliderText = IDC_BRIGHTNESS_VALUE,
+    kWanOn = IDC_WAN_ON,
+    kWanOff = IDC_WAN_OFF,
+    kWanReset = IDC_WAN_RESET,
+    kDisplaySetting = IDC_DISPLAY_SETTING,
+    kCameraButton = IDC_CAMERA_PROGRAM,
+    kLinkPollText = IDC_LAN_LINK_STATUS,
+    kLanModeList = IDC_LAN_POWER_MODE,
+    kDevconText = IDC_LAN_DEVCON_STATUS,
+    kBtOn = IDC_BT_ON,
+    kBtOff = IDC_BT_OFF,
+    kLanOn = IDC_LAN_ON,
+    kLanOff = IDC_LAN_OFF,
+    kCameraOn = IDC_CAMERA_ON,
+    kCameraOff = IDC_CAMERA_OFF,
+    kThrottleText = IDC_THROTTLE_STATUS,
+    kAdapterEventText = IDC_LAN_ADAPTER_EVENT,
+    kMixerText = IDC_MIXER_STATUS,
+    kFullSpeed = IDC_FULL_SPEED,
 };
 
 // Words of "TavWin.dat".

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Png.h"
 
@@ -171,6 +172,39 @@ DWORD WindowProcess(HWND wnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(wnd, &pid);
     return pid;
+}
+
+namespace {
+struct ProcessWindowSearch {
+    DWORD pid;
+    const std::function<bool(HWND)>* accept;
+    HWND found;
+};
+
+BOOL CALLBACK VisitProcessWindow(HWND wnd, LPARAM l) {
+    auto* s = reinterpret_cast<ProcessWindowSearch*>(l);
+    if (WindowProcess(wnd) != s->pid || !(*s->accept)(wnd)) return TRUE;
+    s->found = wnd;
+    return FALSE;
+}
+}  // namespace
+
+HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept) {
+    ProcessWindowSearch s{pid, &accept, nullptr};
+    EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+bool IsDialogBox(HWND wnd) {
+    char cls[16] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    return std::strcmp(cls, "#32770") == 0;
+}
+
+std::string WindowTitle(HWND wnd) {
+    char text[256] = {};
+    GetWindowTextA(wnd, text, sizeof text);
+    return text;
 }
 
 std::string Screenshot(HWND wnd, const std::string& name) {

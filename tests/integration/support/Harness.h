@@ -74,6 +74,14 @@ bool WaitForNoWindow(const char* title, DWORD ms);
 int CountWindows(const char* title);
 // Id of the process owning a window.
 DWORD WindowProcess(HWND wnd);
+// The first top-level window of process `pid` that `accept` takes; nullptr
+// when none does.
+HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept);
+// True for a dialog box (window class "#32770").
+bool IsDialogBox(HWND wnd);
+// The title as the window keeps it (GetWindowText: no message is sent, so it
+// answers even when the window's thread hangs).
+std::string WindowTitle(HWND wnd);
 
 // Saves what the screen shows of a window as a PNG in the screenshot folder
 // (TAV_SCREENSHOT_DIR, else the working folder) and returns its path.

@@ -138,33 +138,12 @@ int RunLink() {
     return 0;
 }
 
-struct OsdSearch {
-    DWORD pid;
-    HWND main;
-    HWND found;
-};
-
-BOOL CALLBACK OsdSearchProc(HWND w, LPARAM l) {
-    auto* s = reinterpret_cast<OsdSearch*>(l);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == s->pid && w != s->main && IsWindowVisible(w)) {
-        char cls[32] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        if (std::strcmp(cls, "#32770") == 0) {
-            s->found = w;
-            return FALSE;
-        }
-    }
-    return TRUE;
-}
-
 // The display window: a visible dialog of the panel's process that is not
 // the main dialog.
 HWND FindOsd(DWORD pid, HWND mainDialog) {
-    OsdSearch search{pid, mainDialog, nullptr};
-    EnumWindows(OsdSearchProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return harness::FindProcessWindow(pid, [&](HWND w) {
+        return w != mainDialog && IsWindowVisible(w) && harness::IsDialogBox(w);
+    });
 }
 
 int RunOsd() {
