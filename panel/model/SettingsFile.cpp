@@ -86,6 +86,10 @@ SaveError SettingsFile::Load(HardwareState& state) {
 }
 
 SaveError SettingsFile::Save(const HardwareState& state, bool toDisk) {
+    // A file this run has never been able to read holds the user's settings,
+    // while the state holds only the defaults: it is not written over. A
+    // later load (on resume) that reads it ends this.
+    if (!loaded_ && !files_.Missing(name_)) return SaveError::NotOpened;
     return suite::SaveRecord(files_, name_, MakeRecordFromState(state), toDisk);
 }
 

@@ -51,7 +51,9 @@ public:
     SaveError Load(HardwareState& state);
     // Writes the record of `state` over the start of the file, creating it
     // when needed; bytes past the record are kept. toDisk: the record is on
-    // the disk itself when this returns (before the machine sleeps).
+    // the disk itself when this returns (before the machine sleeps). An
+    // existing file that no load has read yet is not written (NotOpened):
+    // it holds the user's settings, the state only the defaults.
     SaveError Save(const HardwareState& state, bool toDisk = false);
 
 private:

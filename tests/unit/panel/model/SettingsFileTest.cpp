@@ -304,7 +304,7 @@ TEST_F(SettingsFileTest, FileThatExistsButCannotBeOpenedKeepsStateAndFile) {
     EXPECT_EQ(files.opened, std::vector<std::string>{"rb"}) << "no default file written";
 }
 
-TEST_F(SettingsFileTest, FileThatCannotBeOpenedAtStartUpGivesDefaultsInMemoryOnly) {
+TEST_F(SettingsFileTest, FileThatCannotBeOpenedAtStartUpIsNeitherReplacedNorWrittenOver) {
     SettingsRecord record = panel::MakeDefaultRecord();
     panel::SetRecordWord(record, 8, 0x80000064u);  // brightness
     const Bytes stored = RecordBytes(record);
@@ -313,6 +313,19 @@ TEST_F(SettingsFileTest, FileThatCannotBeOpenedAtStartUpGivesDefaultsInMemoryOnl
     EXPECT_EQ(settings.Load(state), SaveError::None);
     ExpectDefaultState();
     EXPECT_EQ(files.files["TavWin.dat"], stored) << "the user's settings stay on disk";
+
+    // Saves of the run do not write the defaults over them...
+    files.failingModes.clear();
+    state.wanPower = 0x80000001u;
+    EXPECT_EQ(settings.Save(state), SaveError::NotOpened);
+    EXPECT_EQ(settings.Save(state, true), SaveError::NotOpened);
+    EXPECT_EQ(files.files["TavWin.dat"], stored);
+    // ...until a load (on resume) has read them; then saves go on as usual.
+    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(state.brightnessLevel, 0x80000064u);
+    state.wanPower = 0x80000001u;
+    EXPECT_EQ(settings.Save(state), SaveError::None);
+    EXPECT_NE(files.files["TavWin.dat"], stored);
 }
 
 TEST_F(SettingsFileTest, SaveToDiskCommitsAndReportsAFailedCommit) {
