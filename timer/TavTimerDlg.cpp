@@ -38,8 +38,10 @@ CTavTimerDlg::CTavTimerDlg(timer::Clock& clock, timer::FileSystem& files, PowerS
         session_.FinalSave();
         return fx::Handled::Default();
     });
-    OnMessage(WM_ENDSESSION, [this](WPARAM, LPARAM) {
-        session_.FinalSave();
+    // wParam FALSE: another program cancelled the logoff or shutdown, and the
+    // clock goes on.
+    OnMessage(WM_ENDSESSION, [this](WPARAM w, LPARAM) {
+        if (w) session_.FinalSave();
         return fx::Handled::Default();
     });
 
@@ -129,6 +131,9 @@ fx::Handled CTavTimerDlg::OnPowerBroadcast(WPARAM event) {
     case PBT_APMQUERYSUSPEND:
     case PBT_APMSUSPEND:
         session_.SuspendSave();
+        break;
+    case PBT_APMQUERYSUSPENDFAILED:
+        session_.SuspendRefused();
         break;
     case PBT_APMRESUMESUSPEND:
     case PBT_APMRESUMEAUTOMATIC:

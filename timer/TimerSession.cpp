@@ -30,7 +30,7 @@ void TimerSession::LoadState() {
     const WallSeconds now = clock_.Now();
     stopwatchStart_ = now - values_.stopwatchSeconds;
     lastShownSecond_ = now;
-    previousTickSecond_ = currentTickSecond_ = now;
+    currentTickSecond_ = now;
     Report(error);
 }
 
@@ -47,6 +47,8 @@ void TimerSession::ResumeLoad() {
     suspended_ = false;
     LoadState();
 }
+
+void TimerSession::SuspendRefused() { suspended_ = false; }
 
 void TimerSession::FinalSave() {
     if (finalSaved_) return;
@@ -66,18 +68,17 @@ TickResult TimerSession::Tick() {
         r.clockText = FormatClock(clock_.Local(now));
     }
     if (now != currentTickSecond_) {
+        const int64_t elapsed = now - currentTickSecond_;
         currentTickSecond_ = now;
         // Runs every new second, armed or not, so that arming again never
         // counts the time spent disarmed.
         if (values_.alarmChecked && values_.alarmRemaining > 0) {
-            const int64_t left =
-                static_cast<int64_t>(values_.alarmRemaining) - (now - previousTickSecond_);
+            const int64_t left = static_cast<int64_t>(values_.alarmRemaining) - elapsed;
             values_.alarmRemaining = ToCount(std::max<int64_t>(left, 0));
             r.countdownShown = true;
             r.countdownText = countdownText();
             r.alarmDue = values_.alarmRemaining == 0;
         }
-        previousTickSecond_ = currentTickSecond_;
     }
     return r;
 }
@@ -113,7 +114,7 @@ void TimerSession::SelectAction(int position) {
 
 void TimerSession::ResetCountdown() {
     values_.alarmRemaining = values_.alarmPeriod;
-    previousTickSecond_ = currentTickSecond_ = clock_.Now();
+    currentTickSecond_ = clock_.Now();
 }
 
 PeriodPositions TimerSession::periodPositions() const {

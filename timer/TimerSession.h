@@ -43,6 +43,9 @@ public:
     // After a resume: reloads what SuspendSave wrote, so the time spent
     // suspended is left out. Nothing happens without a SuspendSave first.
     void ResumeLoad();
+    // Another program refused the suspend that SuspendSave saved for: no
+    // resume follows, so the next suspend saves again.
+    void SuspendRefused();
     // Saves once; afterwards the ticks do nothing.
     void FinalSave();
 
@@ -84,7 +87,6 @@ private:
     StoredTimer values_;
     WallSeconds stopwatchStart_ = 0;
     WallSeconds lastShownSecond_ = 0;
-    WallSeconds previousTickSecond_ = 0;
     WallSeconds currentTickSecond_ = 0;
     bool suspended_ = false;
     bool finalSaved_ = false;

@@ -222,6 +222,25 @@ TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
     EXPECT_EQ(WordAt(ReadBytes(File()), 20), 0x80000078u);
 }
 
+TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
+    StartTimer();
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPENDFAILED, 0), TRUE);
+    ASSERT_TRUE(DeleteFileA(File().c_str()));
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0), TRUE);
+    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "the suspend after a refused one saves again";
+
+    ASSERT_TRUE(DeleteFileA(File().c_str()));
+    SendMessageA(wnd, WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(ReadBytes(File()).empty()) << "a cancelled logoff saves nothing";
+    const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000))
+        << "the stopwatch goes on";
+    SendMessageA(wnd, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "the session's end saves";
+    EXPECT_EQ(QuitTimer(), 0u);
+}
+
 TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
     ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000003u}, {24, 0x80000003u}})));
     StartTimer();

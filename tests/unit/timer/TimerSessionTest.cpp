@@ -230,6 +230,24 @@ TEST_F(TimerSessionTest, SuspendSavesOnceAndResumeLeavesTheSuspendedTimeOut) {
     EXPECT_TRUE(session->alarmChecked());
 }
 
+TEST_F(TimerSessionTest, RefusedSuspendLetsTheNextSuspendSaveAgain) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});
+    Start();
+    TickAfter(100);
+    session->SuspendSave();
+    session->SuspendRefused();
+    EXPECT_FALSE(session->suspended());
+    TickAfter(200);
+    session->SuspendSave();
+    EXPECT_EQ(Saves(), 2);
+    EXPECT_EQ(WordAt(File(), 8), 300u) << "the stopwatch as it was at the real suspend";
+    EXPECT_EQ(WordAt(File(), 20), 0x80000CE4u);  // 3300
+    clock.now += 5000;
+    session->ResumeLoad();
+    const TickResult r = TickAfter(1);
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:05:01");
+}
+
 TEST_F(TimerSessionTest, FinalSaveOnceThenEverythingFreezes) {
     files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000005u}});
     Start();
