@@ -45,8 +45,9 @@ CTavCamDlg::CTavCamDlg(CaptureWindow& capture)
         session_.Shutdown();
         return fx::Handled::Default();
     });
-    OnMessage(WM_ENDSESSION, [this](WPARAM, LPARAM) {
-        session_.Shutdown();
+    // wParam FALSE: the logoff or shutdown was cancelled; the camera stays.
+    OnMessage(WM_ENDSESSION, [this](WPARAM w, LPARAM) {
+        if (w) session_.Shutdown();
         return fx::Handled::Default();
     });
     OnMessage(WM_WINDOWPOSCHANGED, [this](WPARAM, LPARAM) {
@@ -208,10 +209,10 @@ void CTavCamDlg::HideFlash() {
 
 void CTavCamDlg::SendToPanel(std::uint32_t commandCode) {
     // The panel answers with 0x409 from inside its handler, before this
-    // returns.
+    // returns; a panel that hangs does not hold the camera.
     if (HWND panel = fx::FindTopWindow(suite::kTitlePanel))
-        SendMessageA(panel, WM_PANEL_COMMAND, reinterpret_cast<WPARAM>(hwnd()),
-                     static_cast<LPARAM>(commandCode));
+        fx::SendWithTimeLimit(panel, WM_PANEL_COMMAND, reinterpret_cast<WPARAM>(hwnd()),
+                              static_cast<LPARAM>(commandCode), kPanelAnswerTimeoutMs);
 }
 
 void CTavCamDlg::PlayShutterSound() {

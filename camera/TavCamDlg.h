@@ -21,6 +21,9 @@ public:
     bool PreTranslateMessage(MSG& msg) override;
 
 private:
+    // How long a request may wait for the panel.
+    static constexpr UINT kPanelAnswerTimeoutMs = 3000;
+
     bool OnInitDialog() override;
     void OnOK() override;
     void CreateFrames();

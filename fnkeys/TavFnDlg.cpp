@@ -53,9 +53,6 @@ void CTavFnDlg::OnSlotButton(int slot) {
 // Sent, so the panel has read the new file when this returns; a window of
 // that title that does not answer is given up on.
 void CTavFnDlg::TellPanel() {
-    HWND panel = fx::FindTopWindow(suite::kTitlePanel);
-    if (!panel) return;
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(panel, WM_USERPROG_CHANGED, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                        kPanelAnswerTimeoutMs, &ignored);
+    if (HWND panel = fx::FindTopWindow(suite::kTitlePanel))
+        fx::SendWithTimeLimit(panel, WM_USERPROG_CHANGED, 0, 0, kPanelAnswerTimeoutMs);
 }

@@ -47,6 +47,12 @@ NamedMappingGuard::NamedMappingGuard(const char* name) {
 
 HWND FindTopWindow(const char* title) { return FindWindowA(nullptr, title); }
 
+void SendWithTimeLimit(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms) {
+    if (!IsWindow(target)) return;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(target, message, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG, ms, &ignored);
+}
+
 void ShellStart(const char* file, int showCommand) {
     ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, showCommand);
 }

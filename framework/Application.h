@@ -81,6 +81,12 @@ private:
 // Top-level window with exactly this title (any class), or nullptr.
 HWND FindTopWindow(const char* title);
 
+// Sends a message to another program's window and waits at most `ms` for it
+// to be handled; a window that is gone, hangs or takes longer is given up
+// on. Messages sent to this thread meanwhile are still handled. The result
+// is not used.
+void SendWithTimeLimit(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms);
+
 // Starts a file through the shell: no owner, default verb, no parameters,
 // no directory. The result is deliberately ignored.
 void ShellStart(const char* file, int showCommand);

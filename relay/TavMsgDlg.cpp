@@ -23,10 +23,7 @@ bool CTavMsgDlg::OnInitDialog() {
 // whatever happens here, the sender gets 0. A hung panel must not hold the
 // relay (and every sender waiting on it), so the hand-over has a time limit.
 LRESULT CTavMsgDlg::Relay(UINT message, WPARAM w, LPARAM l) {
-    if (HWND panel = fx::FindTopWindow(suite::kTitlePanel)) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutA(panel, message, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                            relay::kRelayTimeLimitMs, &ignored);
-    }
+    if (HWND panel = fx::FindTopWindow(suite::kTitlePanel))
+        fx::SendWithTimeLimit(panel, message, w, l, relay::kRelayTimeLimitMs);
     return 0;
 }

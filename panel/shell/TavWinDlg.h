@@ -85,10 +85,10 @@ private:
     // 2024 (on) / 2026 (off): the WAN module, then 2025 / 2027 to the
     // requester's window.
     LRESULT OnWanRequest(bool on, WPARAM requester);
-    // A message sent to a window another program named (or that carries a
-    // title any program may use); a window that is gone or does not answer
-    // within the time limit is skipped.
-    void SendToNamedWindow(HWND target, UINT message, WPARAM w, LPARAM l);
+    // How long an answer may wait for the window it goes to: that window
+    // comes from the message itself (or carries a title any program may
+    // use), so it may be anything, and one that hangs cannot stop the panel.
+    static constexpr UINT kAnswerTimeoutMs = 2000;
 
     // --- panel::MainWindow and ctrl::ProtocolHost (TavWinDlgWindow.cpp) ---
     void SetItemText(int id, const std::string& text) override;

@@ -8,11 +8,6 @@
 #include "panel/link/CommandCodes.h"
 #include "panel/shell/TavWinDlg.h"
 
-namespace {
-// How long an answer may wait for the window it goes to.
-constexpr UINT kAnswerTimeoutMs = 2000;
-}  // namespace
-
 void CTavWinDlg::StartRelay() {
     if (!fx::FindTopWindow(suite::kTitleRelay)) fx::ShellStart(StartPath(suite::kFileRelay).c_str(), SW_HIDE);
 }
@@ -46,23 +41,15 @@ LRESULT CTavWinDlg::OnPanelCommand(WPARAM sender, LPARAM code) {
     const uint32_t answer =
         m_controls.Commands().OnPanelCommand(static_cast<uint32_t>(code), fromAgingTool);
     if (senderWindow)
-        SendToNamedWindow(senderWindow, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()),
-                          static_cast<LPARAM>(answer));
+        fx::SendWithTimeLimit(senderWindow, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()),
+                              static_cast<LPARAM>(answer), kAnswerTimeoutMs);
     return 0;
 }
 
 LRESULT CTavWinDlg::OnWanRequest(bool on, WPARAM requester) {
     m_controls.Radios().Wan().OnWanRequest(on);
     if (HWND answerTo = reinterpret_cast<HWND>(requester))
-        SendToNamedWindow(answerTo, on ? WM_WAN_ON_DONE : WM_WAN_OFF_DONE, 0, 0);
+        fx::SendWithTimeLimit(answerTo, on ? WM_WAN_ON_DONE : WM_WAN_OFF_DONE, 0, 0, kAnswerTimeoutMs);
     return 0;
 }
 
-// The window comes from the message itself, so it may be anything: a window
-// that is gone is skipped, and one that hangs cannot stop the panel.
-void CTavWinDlg::SendToNamedWindow(HWND target, UINT message, WPARAM w, LPARAM l) {
-    if (!IsWindow(target)) return;
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(target, message, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
-                        &result);
-}

@@ -76,8 +76,8 @@ void CTavWinDlg::StartUserProgram(const char* file) {
 // Any program may own a window of that title: one that hangs is given up on.
 void CTavWinDlg::NotifyAgingTool(uint32_t code) {
     if (HWND aging = fx::FindTopWindow(suite::kTitleAgingTool))
-        SendToNamedWindow(aging, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()),
-                          static_cast<LPARAM>(code));
+        fx::SendWithTimeLimit(aging, WM_PANEL_REPLY, reinterpret_cast<WPARAM>(hwnd()),
+                              static_cast<LPARAM>(code), kAnswerTimeoutMs);
 }
 
 void CTavWinDlg::TogglePanel() { ShowPanel(m_shown ? SW_HIDE : SW_SHOW); }

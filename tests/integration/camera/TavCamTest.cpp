@@ -421,6 +421,17 @@ TEST_F(TavCam, CloseMessageRunsShutdownOnce) {
     EXPECT_EQ(camera.CountLog("grab"), 0);
 }
 
+TEST_F(TavCam, CancelledLogoffKeepsTheCameraAndTheSessionsEndShutsItDown) {
+    SendMessageA(camera.wnd(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(camera.CountLog("disconnect"), 0);
+    EXPECT_TRUE(IsWindowVisible(camera.frame()));
+    SendMessageA(camera.wnd(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(camera.CountLog("disconnect"), 1);
+    camera.Click(kExit);
+    EXPECT_EQ(camera.WaitExit(), 0u);
+    EXPECT_EQ(camera.CountLog("disconnect"), 1) << "shut down once";
+}
+
 TEST_F(TavCam, SecondCopyEndsWithCode1AndLeavesTheFirstAlone) {
     Camera second(dir.path());
     EXPECT_EQ(second.RunToExit(), 1);
