@@ -58,12 +58,18 @@ void ShellStart(const char* file, int showCommand) {
 }
 
 std::string ProgramFolder() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::string folder(path, n);
-    const size_t slash = folder.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    // A path that fills the buffer may have been cut: try again with a
+    // larger one, up to the longest path the system has.
+    for (DWORD size = MAX_PATH + 1; size <= 32768; size *= 2) {
+        std::string path(size, '\0');
+        const DWORD n = GetModuleFileNameA(nullptr, &path[0], size);
+        if (n == 0) return {};
+        if (n >= size - 1) continue;
+        path.resize(n);
+        const size_t slash = path.find_last_of("\\/");
+        return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    }
+    return {};
 }
 
 }  // namespace fx

@@ -92,7 +92,8 @@ void SendWithTimeLimit(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms);
 void ShellStart(const char* file, int showCommand);
 
 // The folder of the running program's executable, without a trailing
-// separator; empty when it cannot be read whole.
+// separator; empty when it cannot be read whole (callers then start or load
+// nothing from it).
 std::string ProgramFolder();
 
 }  // namespace fx

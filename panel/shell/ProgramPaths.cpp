@@ -16,8 +16,11 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Empty when the folder is not known: a bare name would be looked for in
+// the current folder.
 std::string Join(const std::string& folder, const std::string& file) {
-    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + file;
+    if (folder.empty()) return {};
+    if (folder.back() == '\\' || folder.back() == '/') return folder + file;
     return folder + "\\" + file;
 }
 

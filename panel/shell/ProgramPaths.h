@@ -7,6 +7,7 @@
 //    explorer from the Windows folder, the management consoles (.msc) from
 //    the system folder, the browser from its registered path.
 //  - A name that already holds a folder is used as it is.
+// Empty when the folder a name needs is not known: nothing is started then.
 #pragma once
 #include <string>
 

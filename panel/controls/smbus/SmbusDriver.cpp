@@ -52,7 +52,8 @@ void SmbusDriver::OpenSmbusDriver() {
         return;
     }
     const std::string path = DriverFilePath();
-    if (!platform_.FileReadable(path)) {
+    // An unknown program folder would make the path one of the current drive.
+    if (programFolder_.empty() || !platform_.FileReadable(path)) {
         platform_.ShowMessage(Format("Driver: %s.SYS is not\n in the %s directory.", kDriverName,
                                      programFolder_.c_str()));
         return;

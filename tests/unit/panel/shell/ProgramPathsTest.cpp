@@ -38,4 +38,12 @@ TEST(ProgramPaths, FolderWithTrailingSeparator) {
     EXPECT_EQ(panel::ProgramStartPath("a.msc", "C:\\", system), "C:\\system32\\a.msc");
 }
 
+TEST(ProgramPaths, UnknownFolderStartsNothingFromTheCurrentOne) {
+    const panel::SystemLocations unknown{"", "", ""};
+    EXPECT_EQ(panel::ProgramStartPath("TavMsg.exe", "", unknown), "");
+    EXPECT_EQ(panel::ProgramStartPath("explorer.exe", "", unknown), "");
+    EXPECT_EQ(panel::ProgramStartPath("devmgmt.msc", "", unknown), "");
+    EXPECT_EQ(panel::ProgramStartPath("C:\\Tools\\user.exe", "", unknown), "C:\\Tools\\user.exe");
+}
+
 }  // namespace

@@ -139,6 +139,16 @@ TEST(SmbusDriver, StartUpCases) {
     }
 }
 
+TEST(SmbusDriver, UnknownProgramFolderInstallsNothing) {
+    FakePlatform platform;
+    platform.openErrors = {2};
+    platform.fileReadable = true;
+    smbus::SmbusDriver driver(platform, "");
+    driver.OpenSmbusDriver();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"open device"}));
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{"Driver: vsmbus.SYS is not\n in the  directory."}));
+}
+
 TEST(SmbusDriver, StartUpClosesAnOpenHandleFirst) {
     FakePlatform platform;
     platform.deviceOpen = true;
