@@ -35,8 +35,8 @@ private:
     HANDLE h_ = nullptr;
 };
 
-// Owns one user32 or GDI object of type T; `Deleter` frees it on
-// destruction.
+// Owns one system object of type T that is not a kernel handle (a user32 or
+// GDI object, a service handle); `Deleter` frees it on destruction.
 template <typename T, typename Deleter>
 class UniqueObject {
 public:

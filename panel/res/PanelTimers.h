@@ -10,7 +10,8 @@ enum PanelTimerId : int {
     kTimerParse = 100,          // parse run, re-armed after each run
     kTimerTransmit = 101,       // while bytes wait to be sent
     kTimerSync = 102,           // while connecting / synchronising
-    kTimerSlider = 107,         // brightness slider debounce
+    kTimerSlider = 107,         // brightness slider debounce: the first redraw
+                                // of a drag arms it, its end sends the level
     kTimerStatePush = 113,      // full state push after sync or resume
     kTimerWanReset = 114,       // WAN power-cycle: power on again
     kTimerWanReenable = 115,    // WAN buttons usable again

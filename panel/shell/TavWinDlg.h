@@ -73,8 +73,6 @@ private:
 
     // --- programs (TavWinDlgPrograms.cpp) ---
     void StartRelay();
-    // Where a program the panel starts comes from (never the current folder).
-    std::string StartPath(const char* file) const;
     void StopRelay();
     // A main-dialog button: toggles the companion and hides the panel when
     // it started one.

@@ -9,11 +9,7 @@
 #include "panel/shell/TavWinDlg.h"
 
 void CTavWinDlg::StartRelay() {
-    if (!fx::FindTopWindow(suite::kTitleRelay)) fx::ShellStart(StartPath(suite::kFileRelay).c_str(), SW_HIDE);
-}
-
-std::string CTavWinDlg::StartPath(const char* file) const {
-    return panel::ProgramStartPath(file, m_programFolder, m_systemLocations);
+    if (!fx::FindTopWindow(suite::kTitleRelay)) StartProgram(suite::kFileRelay, nullptr, SW_HIDE);
 }
 
 void CTavWinDlg::StopRelay() {

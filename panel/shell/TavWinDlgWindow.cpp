@@ -66,12 +66,12 @@ void CTavWinDlg::PostToWindow(const char* title, unsigned message) {
 }
 
 void CTavWinDlg::StartProgram(const char* file, const char* parameters, int showCommand) {
-    ShellExecuteA(nullptr, nullptr, StartPath(file).c_str(), parameters, nullptr, showCommand);
+    const std::string path = panel::ProgramStartPath(file, m_programFolder, m_systemLocations);
+    if (path.empty()) return;
+    ShellExecuteA(nullptr, nullptr, path.c_str(), parameters, nullptr, showCommand);
 }
 
-void CTavWinDlg::StartUserProgram(const char* file) {
-    ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, SW_SHOWNORMAL);
-}
+void CTavWinDlg::StartUserProgram(const char* file) { fx::ShellStart(file, SW_SHOWNORMAL); }
 
 // Any program may own a window of that title: one that hangs is given up on.
 void CTavWinDlg::NotifyAgingTool(uint32_t code) {

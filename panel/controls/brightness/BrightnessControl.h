@@ -13,8 +13,6 @@ namespace panel {
 class BrightnessControl {
 public:
     static constexpr int kSliderTick = 50;
-    // Pending-slider timer: the first redraw of a drag arms it, its end sends
-    // the level, so a drag sends at most one command per period.
 
     explicit BrightnessControl(ControlsHost& host) : host_(host) {}
 

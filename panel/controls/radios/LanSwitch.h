@@ -12,16 +12,14 @@
 
 namespace panel {
 
-// Show commands of the shell starts.
-
 enum class DeviceInterfaceEvent { Arrival, RemovalComplete };
 
 class LanSwitch {
 public:
     static constexpr int kLinkPollLimit = 1000000;
 
-    // The tools, found through the normal search of the current directory
-    // and the path. Arguments are fixed: nothing from outside goes in.
+    // The tools, kept beside the panel's own program. Arguments are fixed:
+    // nothing from outside goes in.
     static constexpr char kDevconFile[] = "devcon.exe";
     static constexpr char kDevconEnable[] = "enable @SD\\VID_02DF&PID_9103*";
     static constexpr char kDevconDisable[] = "disable @SD\\VID_02DF&PID_9103*";

@@ -1,22 +1,20 @@
 #include "panel/controls/smbus/WinDriverPlatform.h"
 
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 #include "common/SuiteWindows.h"
+#include "framework/Handle.h"
 
 namespace smbus {
 
 namespace {
 
 // Closes a service control manager or service handle.
-struct ServiceHandleCloser {
-    void operator()(SC_HANDLE h) const {
-        if (h != nullptr) CloseServiceHandle(h);
-    }
+struct ServiceHandleDeleter {
+    void operator()(SC_HANDLE h) const { CloseServiceHandle(h); }
 };
-using ServiceHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ServiceHandleCloser>;
+using ServiceHandle = fx::UniqueObject<SC_HANDLE, ServiceHandleDeleter>;
 
 class WinServiceManager : public ServiceManager {
 public:
