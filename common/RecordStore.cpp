@@ -25,24 +25,29 @@ const char* SaveErrorText(SaveError error) {
     return nullptr;
 }
 
-SaveError LoadRecordBytes(FileSystem& files, const char* name, uint32_t magic,
-                          const uint8_t* fallback, uint8_t* record, size_t size) {
-    bool good = false;
-    if (std::unique_ptr<RecordFile> file = files.Open(name, "rb")) {
-        good = file->Read(record, size) == size && size >= 4 && FirstWord(record) == magic;
+SaveError RecordStore::LoadBytes(const uint8_t* fallback, uint8_t* record, size_t size, bool& filled) {
+    std::unique_ptr<RecordFile> file = files_.Open(name_, "rb");
+    filled = file != nullptr || files_.Missing(name_);
+    if (!filled) {
+        unreadSinceStart_ = !everRead_;
+        return SaveError::None;
     }
-    if (good) return SaveError::None;
+    everRead_ = true;
+    unreadSinceStart_ = false;
+    if (file && file->Read(record, size) == size && size >= 4 && FirstWord(record) == magic_)
+        return SaveError::None;
+    file.reset();
     std::copy(fallback, fallback + size, record);
-    if (std::unique_ptr<RecordFile> file = files.Open(name, "wb")) {
-        if (!file->Write(record, size)) return SaveError::DefaultNotWritten;
+    if (std::unique_ptr<RecordFile> fresh = files_.Open(name_, "wb")) {
+        if (!fresh->Write(record, size)) return SaveError::DefaultNotWritten;
     }
     return SaveError::None;
 }
 
-SaveError SaveRecordBytes(FileSystem& files, const char* name, const uint8_t* record, size_t size,
-                          bool toDisk) {
-    std::unique_ptr<RecordFile> file = files.Open(name, "r+b");
-    if (!file) file = files.Open(name, "wb");
+SaveError RecordStore::SaveBytes(const uint8_t* record, size_t size, bool toDisk) {
+    if (unreadSinceStart_) return SaveError::NotOpened;
+    std::unique_ptr<RecordFile> file = files_.Open(name_, "r+b");
+    if (!file) file = files_.Open(name_, "wb");
     if (!file) return SaveError::NotOpened;
     const bool written = file->Write(record, size) && (!toDisk || file->Commit());
     return written ? SaveError::None : SaveError::NotWritten;

@@ -48,14 +48,14 @@ StoredTimer ReadTimerRecord(const TimerRecord& record) {
 
 SaveError TimerFile::Load(StoredTimer& values) {
     TimerRecord record{};
-    const SaveError error =
-        suite::LoadRecord(files_, name_, kTimerMagic, MakeDefaultTimerRecord(), record);
-    values = ReadTimerRecord(record);
+    bool filled = false;
+    const SaveError error = store_.Load(MakeDefaultTimerRecord(), record, filled);
+    if (filled) values = ReadTimerRecord(record);
     return error;
 }
 
 SaveError TimerFile::Save(const StoredTimer& values) {
-    return suite::SaveRecord(files_, name_, MakeTimerRecord(values));
+    return store_.Save(MakeTimerRecord(values));
 }
 
 }  // namespace timer

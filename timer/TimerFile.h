@@ -55,18 +55,19 @@ StoredTimer ReadTimerRecord(const TimerRecord& record);
 class TimerFile {
 public:
     explicit TimerFile(FileSystem& files, const char* name = kTimerFileName)
-        : files_(files), name_(name) {}
+        : store_(files, name, kTimerMagic) {}
 
     // Reads the values. A missing, short or foreign file is replaced by the
     // default record first (a file that cannot be created is passed over
-    // silently); a default record written short is SaveError (1).
+    // silently); a default record written short is SaveError (1). A file that
+    // exists but cannot be opened now leaves `values` as they are.
     SaveError Load(StoredTimer& values);
-    // Writes the record over the start of the file, creating it when needed.
+    // Writes the record over the start of the file, creating it when needed;
+    // a file that no load could read yet is not written (NotOpened).
     SaveError Save(const StoredTimer& values);
 
 private:
-    FileSystem& files_;
-    const char* name_;
+    suite::RecordStore store_;
 };
 
 }  // namespace timer

@@ -68,29 +68,17 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
 }
 
 SaveError SettingsFile::Load(HardwareState& state) {
-    SettingsRecord record{};
-    // A file that exists but cannot be opened now (held by another program,
-    // access denied, a drive not ready after a resume) is not a missing one:
-    // the state held stays, and the file is left alone.
-    // Before the first load the state holds nothing yet: it takes the
-    // defaults, in memory only.
-    if (!files_.Open(name_, "rb") && !files_.Missing(name_)) {
-        if (!loaded_) ApplyRecordToState(MakeDefaultRecord(), state);
-        return SaveError::None;
-    }
-    const SaveError error =
-        suite::LoadRecord(files_, name_, kSettingsMagic, MakeDefaultRecord(), record);
-    ApplyRecordToState(record, state);
-    loaded_ = true;
+    SettingsRecord record = MakeDefaultRecord();
+    bool filled = false;
+    const SaveError error = store_.Load(MakeDefaultRecord(), record, filled);
+    // A file that cannot be opened now keeps the state held; before any load
+    // has read it, that is the defaults, in memory only.
+    if (filled || !store_.everRead()) ApplyRecordToState(record, state);
     return error;
 }
 
 SaveError SettingsFile::Save(const HardwareState& state, bool toDisk) {
-    // A file this run has never been able to read holds the user's settings,
-    // while the state holds only the defaults: it is not written over. A
-    // later load (on resume) that reads it ends this.
-    if (!loaded_ && !files_.Missing(name_)) return SaveError::NotOpened;
-    return suite::SaveRecord(files_, name_, MakeRecordFromState(state), toDisk);
+    return store_.Save(MakeRecordFromState(state), toDisk);
 }
 
 }  // namespace panel

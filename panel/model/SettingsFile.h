@@ -40,7 +40,7 @@ using suite::SaveErrorText;
 class SettingsFile {
 public:
     explicit SettingsFile(suite::FileSystem& files, const char* name = kSettingsFileName)
-        : files_(files), name_(name) {}
+        : store_(files, name, kSettingsMagic) {}
 
     // Fills the stored fields of `state` from the file. A missing, short or
     // foreign file is replaced by the default record first (a file that
@@ -51,15 +51,13 @@ public:
     SaveError Load(HardwareState& state);
     // Writes the record of `state` over the start of the file, creating it
     // when needed; bytes past the record are kept. toDisk: the record is on
-    // the disk itself when this returns (before the machine sleeps). An
-    // existing file that no load has read yet is not written (NotOpened):
-    // it holds the user's settings, the state only the defaults.
+    // the disk itself when this returns (before the machine sleeps). A file
+    // that no load could read yet is not written (NotOpened): it holds the
+    // user's settings, the state only the defaults.
     SaveError Save(const HardwareState& state, bool toDisk = false);
 
 private:
-    suite::FileSystem& files_;
-    const char* name_;
-    bool loaded_ = false;  // a load has read the file (or made it)
+    suite::RecordStore store_;
 };
 
 }  // namespace panel

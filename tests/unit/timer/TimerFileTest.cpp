@@ -126,6 +126,33 @@ TEST(TimerFile, DefaultFileThatCannotBeWritten) {
     EXPECT_EQ(v.alarmPeriod, 3600) << "the default still applies";
 }
 
+TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOver) {
+    // Held by another program or a drive not ready after a resume.
+    MemoryFiles files;
+    const timer::TimerRecord stored = timer::MakeTimerRecord(StoredTimer{600, true, 1800, 1200, 2});
+    files.files[kName] = Bytes(stored.begin(), stored.end());
+    files.failingModes = {"rb"};
+    TimerFile file(files);
+    StoredTimer v{5, false, 900, 900, 1};
+    EXPECT_EQ(file.Load(v), SaveError::None);
+    EXPECT_EQ(v.stopwatchSeconds, 5) << "the values held stay";
+    EXPECT_EQ(v.alarmPeriod, 900);
+    files.failingModes.clear();
+    EXPECT_EQ(file.Save(v), SaveError::NotOpened) << "never read: not written over";
+    EXPECT_EQ(files.files[kName], Bytes(stored.begin(), stored.end()));
+
+    EXPECT_EQ(file.Load(v), SaveError::None);
+    EXPECT_EQ(v.stopwatchSeconds, 600);
+    EXPECT_EQ(v.alarmPeriod, 1800);
+    EXPECT_EQ(file.Save(v), SaveError::None);
+    files.failingModes = {"rb"};
+    v.stopwatchSeconds = 700;
+    EXPECT_EQ(file.Load(v), SaveError::None);
+    EXPECT_EQ(v.stopwatchSeconds, 700) << "once read, an unreadable moment keeps the values held";
+    files.failingModes.clear();
+    EXPECT_EQ(file.Save(v), SaveError::None);
+}
+
 TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
     const StoredTimer v{600, true, 89700, 89700, 4};
     MemoryFiles files;
