@@ -46,7 +46,7 @@ protected:
     }
     static constexpr const char* kName = "TavFn.dat";
     tavtest::MemoryFileSystem files;
-    const fnkeys::UserProgramStore store{files};
+    fnkeys::UserProgramStore store{files};
 };
 
 TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
@@ -146,6 +146,25 @@ TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsPassedOverSilentl
     files.writesFail = true;
     EXPECT_FALSE(store.Save(table)) << "a write that does not reach the file";
     EXPECT_TRUE(files.unexpectedModes.empty());
+}
+
+TEST_F(UserProgramStoreTest, AFileThatExistsButCannotBeOpenedIsNeitherReplacedNorWrittenOver) {
+    Write(Crlf(Fifteen({"C:\\a.exe", "a.exe", "a"})));
+    const auto stored = Read();
+    files.failingModes = {"rb"};
+    UserProgramTable table;
+    store.Load(table);
+    EXPECT_EQ(FieldsOf(table), Fifteen({}));
+    table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+    files.failingModes.clear();
+    EXPECT_FALSE(store.Save(table)) << "slot Z would be lost";
+    EXPECT_EQ(Read(), stored);
+
+    store.Load(table);
+    EXPECT_EQ(table.slots[0].filename, "C:\\a.exe");
+    table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+    EXPECT_TRUE(store.Save(table));
+    EXPECT_EQ(Read(), Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x"})));
 }
 
 }  // namespace
