@@ -1,6 +1,7 @@
 #include "camera/CameraSession.h"
 
 #include "camera/res/resource.h"
+#include "common/KeyMoves.h"
 
 namespace camera {
 
@@ -203,7 +204,7 @@ void CameraSession::OnPanelReply(std::uint32_t commandCode) {
 }
 
 bool CameraSession::OnKeyUp(unsigned virtualKey) {
-    if (virtualKey == kKeyEscape) {
+    if (virtualKey == suite::kKeyEscape) {
         view_.CloseDialog();
         return true;
     }

@@ -33,8 +33,7 @@ constexpr std::uint32_t BrightnessCode(int level) {
     return kBrightnessCommand << 16 | (static_cast<std::uint32_t>(level) & 0xFF) << 8 | 2;
 }
 
-// Virtual-key codes acted on at key-up.
-constexpr unsigned kKeyEscape = 0x1B;
+// Virtual-key code acted on at key-up, besides suite::kKeyEscape.
 constexpr unsigned kKeySnapshot = 0x34;  // the "4" key
 
 // The handed-over video program.
