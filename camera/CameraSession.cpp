@@ -9,7 +9,8 @@ namespace {
 
 // Enabled state of the mode-dependent controls: {id, in Preview, in Still}.
 // The self-timer and flash buttons, the self-timer list and the progress
-// bar stay as they are.
+// bar stay as they are. All of these are disabled while the driver's source
+// dialog is open.
 struct ControlRule {
     int id;
     bool preview;
@@ -22,11 +23,6 @@ constexpr ControlRule kControlRules[] = {
     {IDC_START, true, false},        {IDC_STOP, false, false},
     {IDC_CAPTURE_AUDIO, true, true},
 };
-
-// Disabled while the driver's source dialog is open.
-constexpr int kBusyDisabled[] = {IDC_SOURCE,  IDC_SIZE_LIST,    IDC_RATE_LIST,
-                                 IDC_PREVIEW, IDC_SNAPSHOT,     IDC_SAVE_TO_FILE,
-                                 IDC_START,   IDC_STOP,         IDC_CAPTURE_AUDIO};
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -104,7 +100,7 @@ void CameraSession::UpdateControls() {
 
 void CameraSession::OnSourceButton() {
     sourceDialogBusy_ = true;
-    for (int id : kBusyDisabled) view_.EnableControl(id, false);
+    for (const ControlRule& rule : kControlRules) view_.EnableControl(rule.id, false);
     if (view_.Checked(IDC_CAMERA_TIMER)) ToggleSelfTimer();
     if (caps_.hasSourceDialog) capture_.ShowSourceDialog();
     UpdateControls();
