@@ -181,17 +181,17 @@ void CameraSession::StartFlash() {
     flashTimer_ = view_.StartDialogTimer(kFlashTimerId, kFlashDelayMs);
 }
 
-void CameraSession::EndFlash() {
+void CameraSession::EndFlash(bool takePicture) {
     if (flashTimer_ != 0) view_.StopDialogTimer(flashTimer_);
     flashTimer_ = 0;
-    if (view_.Checked(IDC_CAMERA_FLASH)) capture_.GrabFrame();
+    if (takePicture && view_.Checked(IDC_CAMERA_FLASH)) capture_.GrabFrame();
     view_.SendToPanel(BrightnessCode(savedBrightness_));
     view_.HideFlash();
 }
 
 void CameraSession::OnTimer(unsigned id) {
     if (selfTimer_ != 0 && id == static_cast<unsigned>(selfTimer_)) OnSelfTimerTick();
-    if (flashTimer_ != 0 && id == static_cast<unsigned>(flashTimer_)) EndFlash();
+    if (flashTimer_ != 0 && id == static_cast<unsigned>(flashTimer_)) EndFlash(true);
 }
 
 void CameraSession::OnPanelReply(std::uint32_t commandCode) {
@@ -236,12 +236,7 @@ void CameraSession::Shutdown() {
     if (view_.Checked(IDC_CAMERA_TIMER)) ToggleSelfTimer();
     // A flash still pending would leave the backlight at full and the
     // screen white once the program is gone: end it without a picture.
-    if (flashTimer_ != 0) {
-        view_.StopDialogTimer(flashTimer_);
-        flashTimer_ = 0;
-        view_.SendToPanel(BrightnessCode(savedBrightness_));
-        view_.HideFlash();
-    }
+    if (flashTimer_ != 0) EndFlash(false);
     ShowFrame(false);
     capture_.Disconnect();
     connected_ = false;

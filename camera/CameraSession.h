@@ -89,7 +89,10 @@ public:
 private:
     void SetPreviewRate();
     void StartFlash();
-    void EndFlash();
+    // Stops the flash timer, gives the panel back its level and hides the
+    // white screen; with takePicture the frame is grabbed first if the flash
+    // is still chosen.
+    void EndFlash(bool takePicture);
     void OnSelfTimerTick();
 
     CaptureDevice& capture_;
