@@ -189,11 +189,6 @@ void CameraSession::EndFlash(bool takePicture) {
     view_.HideFlash();
 }
 
-void CameraSession::OnTimer(unsigned id) {
-    if (selfTimer_ != 0 && id == static_cast<unsigned>(selfTimer_)) OnSelfTimerTick();
-    if (flashTimer_ != 0 && id == static_cast<unsigned>(flashTimer_)) EndFlash(true);
-}
-
 void CameraSession::OnPanelReply(std::uint32_t commandCode) {
     if ((commandCode >> 16 & 0xFF) == kBrightnessCommand)
         savedBrightness_ = static_cast<std::uint8_t>(commandCode >> 8 & 0xFF);

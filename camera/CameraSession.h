@@ -62,8 +62,10 @@ public:
     void OnStartButton();
     void OnStopButton();
 
-    // A window timer fired.
-    void OnTimer(unsigned id);
+    // The window timers, each while it runs: a second of the countdown,
+    // and the end of the flash's delay.
+    void OnSelfTimerTick();
+    void OnFlashTimer() { EndFlash(true); }
     // 0x409 from the panel.
     void OnPanelReply(std::uint32_t commandCode);
     // Key-up (plain or system); false when the key is not the program's.
@@ -93,7 +95,6 @@ private:
     // white screen; with takePicture the frame is grabbed first if the flash
     // is still chosen.
     void EndFlash(bool takePicture);
-    void OnSelfTimerTick();
 
     CaptureDevice& capture_;
     CameraView& view_;
