@@ -1,6 +1,7 @@
 #include "camera/CameraSession.h"
 
 #include "camera/res/resource.h"
+#include "common/KeyMoves.h"
 
 namespace camera {
 
@@ -8,7 +9,8 @@ namespace {
 
 // Enabled state of the mode-dependent controls: {id, in Preview, in Still}.
 // The self-timer and flash buttons, the self-timer list and the progress
-// bar stay as they are.
+// bar stay as they are. All of these are disabled while the driver's source
+// dialog is open.
 struct ControlRule {
     int id;
     bool preview;
@@ -21,11 +23,6 @@ constexpr ControlRule kControlRules[] = {
     {IDC_START, true, false},        {IDC_STOP, false, false},
     {IDC_CAPTURE_AUDIO, true, true},
 };
-
-// Disabled while the driver's source dialog is open.
-constexpr int kBusyDisabled[] = {IDC_SOURCE,  IDC_SIZE_LIST,    IDC_RATE_LIST,
-                                 IDC_PREVIEW, IDC_SNAPSHOT,     IDC_SAVE_TO_FILE,
-                                 IDC_START,   IDC_STOP,         IDC_CAPTURE_AUDIO};
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -103,7 +100,7 @@ void CameraSession::UpdateControls() {
 
 void CameraSession::OnSourceButton() {
     sourceDialogBusy_ = true;
-    for (int id : kBusyDisabled) view_.EnableControl(id, false);
+    for (const ControlRule& rule : kControlRules) view_.EnableControl(rule.id, false);
     if (view_.Checked(IDC_CAMERA_TIMER)) ToggleSelfTimer();
     if (caps_.hasSourceDialog) capture_.ShowSourceDialog();
     UpdateControls();
@@ -184,17 +181,12 @@ void CameraSession::StartFlash() {
     flashTimer_ = view_.StartDialogTimer(kFlashTimerId, kFlashDelayMs);
 }
 
-void CameraSession::EndFlash() {
+void CameraSession::EndFlash(bool takePicture) {
     if (flashTimer_ != 0) view_.StopDialogTimer(flashTimer_);
     flashTimer_ = 0;
-    if (view_.Checked(IDC_CAMERA_FLASH)) capture_.GrabFrame();
+    if (takePicture && view_.Checked(IDC_CAMERA_FLASH)) capture_.GrabFrame();
     view_.SendToPanel(BrightnessCode(savedBrightness_));
     view_.HideFlash();
-}
-
-void CameraSession::OnTimer(unsigned id) {
-    if (selfTimer_ != 0 && id == static_cast<unsigned>(selfTimer_)) OnSelfTimerTick();
-    if (flashTimer_ != 0 && id == static_cast<unsigned>(flashTimer_)) EndFlash();
 }
 
 void CameraSession::OnPanelReply(std::uint32_t commandCode) {
@@ -203,7 +195,7 @@ void CameraSession::OnPanelReply(std::uint32_t commandCode) {
 }
 
 bool CameraSession::OnKeyUp(unsigned virtualKey) {
-    if (virtualKey == kKeyEscape) {
+    if (virtualKey == suite::kKeyEscape) {
         view_.CloseDialog();
         return true;
     }
@@ -239,12 +231,7 @@ void CameraSession::Shutdown() {
     if (view_.Checked(IDC_CAMERA_TIMER)) ToggleSelfTimer();
     // A flash still pending would leave the backlight at full and the
     // screen white once the program is gone: end it without a picture.
-    if (flashTimer_ != 0) {
-        view_.StopDialogTimer(flashTimer_);
-        flashTimer_ = 0;
-        view_.SendToPanel(BrightnessCode(savedBrightness_));
-        view_.HideFlash();
-    }
+    if (flashTimer_ != 0) EndFlash(false);
     ShowFrame(false);
     capture_.Disconnect();
     connected_ = false;

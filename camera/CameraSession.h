@@ -33,8 +33,7 @@ constexpr std::uint32_t BrightnessCode(int level) {
     return kBrightnessCommand << 16 | (static_cast<std::uint32_t>(level) & 0xFF) << 8 | 2;
 }
 
-// Virtual-key codes acted on at key-up.
-constexpr unsigned kKeyEscape = 0x1B;
+// Virtual-key code acted on at key-up, besides suite::kKeyEscape.
 constexpr unsigned kKeySnapshot = 0x34;  // the "4" key
 
 // The handed-over video program.
@@ -63,8 +62,10 @@ public:
     void OnStartButton();
     void OnStopButton();
 
-    // A window timer fired.
-    void OnTimer(unsigned id);
+    // The window timers, each while it runs: a second of the countdown,
+    // and the end of the flash's delay.
+    void OnSelfTimerTick();
+    void OnFlashTimer() { EndFlash(true); }
     // 0x409 from the panel.
     void OnPanelReply(std::uint32_t commandCode);
     // Key-up (plain or system); false when the key is not the program's.
@@ -90,8 +91,10 @@ public:
 private:
     void SetPreviewRate();
     void StartFlash();
-    void EndFlash();
-    void OnSelfTimerTick();
+    // Stops the flash timer, gives the panel back its level and hides the
+    // white screen; with takePicture the frame is grabbed first if the flash
+    // is still chosen.
+    void EndFlash(bool takePicture);
 
     CaptureDevice& capture_;
     CameraView& view_;

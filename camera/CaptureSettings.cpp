@@ -35,21 +35,12 @@ std::optional<VideoSize> VideoFormat::pictureSize() const {
 }
 
 void VideoFormat::Resize(const VideoSize& size) {
-    SetWord(4, static_cast<std::uint32_t>(size.width));
-    SetWord(8, static_cast<std::uint32_t>(size.height));
+    suite::SetRecordWord(bytes_, 4, static_cast<std::uint32_t>(size.width));
+    suite::SetRecordWord(bytes_, 8, static_cast<std::uint32_t>(size.height));
     const std::uint32_t bytesPerPixel = bitCount() / 8;
-    SetWord(20, static_cast<std::uint32_t>(size.width) * static_cast<std::uint32_t>(size.height) *
-                    bytesPerPixel);
-}
-
-std::uint32_t VideoFormat::Word(std::size_t at) const {
-    return static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes_[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes_[at + 3]) << 24;
-}
-
-void VideoFormat::SetWord(std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    suite::SetRecordWord(bytes_, 20,
+                         static_cast<std::uint32_t>(size.width) *
+                             static_cast<std::uint32_t>(size.height) * bytesPerPixel);
 }
 
 }  // namespace camera

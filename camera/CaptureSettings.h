@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "common/RecordWords.h"
+
 namespace camera {
 
 struct VideoSize {
@@ -50,10 +52,10 @@ public:
     std::array<std::uint8_t, kSize>& bytes() { return bytes_; }
     const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
 
-    std::int32_t width() const { return static_cast<std::int32_t>(Word(4)); }
-    std::int32_t height() const { return static_cast<std::int32_t>(Word(8)); }
+    std::int32_t width() const { return static_cast<std::int32_t>(suite::RecordWord(bytes_, 4)); }
+    std::int32_t height() const { return static_cast<std::int32_t>(suite::RecordWord(bytes_, 8)); }
     unsigned bitCount() const { return static_cast<unsigned>(bytes_[14] | bytes_[15] << 8); }
-    std::uint32_t sizeImage() const { return Word(20); }
+    std::uint32_t sizeImage() const { return suite::RecordWord(bytes_, 20); }
 
     // Width and height of the picture, or nothing when the record does not
     // describe one (a zero or negative width, a zero height). A negative
@@ -65,9 +67,6 @@ public:
     void Resize(const VideoSize& size);
 
 private:
-    std::uint32_t Word(std::size_t at) const;
-    void SetWord(std::size_t at, std::uint32_t value);
-
     std::array<std::uint8_t, kSize> bytes_{};
 };
 

@@ -34,8 +34,8 @@ CTavCamDlg::CTavCamDlg(CaptureWindow& capture)
         session_.OnPanelReply(static_cast<std::uint32_t>(l));
         return fx::Handled::With(0);
     });
-    for (const unsigned id : {camera::kSelfTimerId, camera::kFlashTimerId})
-        OnTimer(id, [this, id] { session_.OnTimer(id); });
+    OnTimer(camera::kSelfTimerId, [this] { session_.OnSelfTimerTick(); });
+    OnTimer(camera::kFlashTimerId, [this] { session_.OnFlashTimer(); });
     // Shutdown runs once, whichever of these reaches it first.
     OnMessage(WM_CLOSE, [this](WPARAM, LPARAM) {
         session_.Shutdown();

@@ -4,11 +4,12 @@
 #pragma once
 #include "common/UserProgramTable.h"
 #include "fnkeys/UserProgramStore.h"
+#include "fnkeys/res/resource.h"
 #include "framework/Dialog.h"
 
 class CTavFnDlg : public fx::Dialog {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_TAVFN_DIALOG };
     explicit CTavFnDlg(suite::FileSystem& files);
 
 private:

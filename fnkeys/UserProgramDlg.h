@@ -5,11 +5,12 @@
 #include <string>
 
 #include "common/UserProgramTable.h"
+#include "fnkeys/res/resource.h"
 #include "framework/Dialog.h"
 
 class CUserProgramDlg : public fx::Dialog {
 public:
-    enum { IDD = 130 };
+    enum { IDD = IDD_USER_PROGRAM };
     // `slot` is changed only when the dialog ends with OK.
     CUserProgramDlg(suite::UserProgramSlot& slot, int slotIndex);
 

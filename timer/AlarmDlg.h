@@ -8,10 +8,11 @@
 #include "framework/Dialog.h"
 #include "timer/AlarmCountdown.h"
 #include "timer/Clock.h"
+#include "timer/res/resource.h"
 
 class CAlarmDlg : public fx::Dialog {
 public:
-    enum { IDD = 130 };
+    enum { IDD = IDD_ALARM };
     // `currentAction` is read for the mode and overwritten by the buttons.
     CAlarmDlg(timer::Clock& clock, int& currentAction);
 

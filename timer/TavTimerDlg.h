@@ -11,10 +11,11 @@
 #include "timer/AlarmHandler.h"
 #include "timer/Clock.h"
 #include "timer/TimerSession.h"
+#include "timer/res/resource.h"
 
 class CTavTimerDlg : public fx::Dialog {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_TAVTIMER_DIALOG };
     // The message the countdown sends to its own window when it reaches
     // zero (lParam: the kind, 2).
     static constexpr UINT WM_SHOW_ALARM = 0x406;

@@ -199,9 +199,11 @@ protected:
         out.swap(log);
         return out;
     }
-    // Lets timer `id` fire when it runs.
+    // Lets timer `id` fire when it runs, as the dialog's timer table does.
     void Fire(unsigned id) {
-        if (view.timers[static_cast<int>(id)]) session.OnTimer(id);
+        if (!view.timers[static_cast<int>(id)]) return;
+        if (id == camera::kSelfTimerId) session.OnSelfTimerTick();
+        if (id == camera::kFlashTimerId) session.OnFlashTimer();
     }
 
     Log log;
