@@ -14,8 +14,6 @@ foreach(var BIN_DIR RELEASE_DIR ZIP PROGRAMS)
   endif()
 endforeach()
 
-cmake_minimum_required(VERSION 3.20)
-
 # Whatever an earlier run left goes first, its installer too: a failed
 # release leaves none.
 file(REMOVE_RECURSE ${RELEASE_DIR})

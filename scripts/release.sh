@@ -12,7 +12,9 @@ cd "$root"
 build=${1:-build/win}
 
 bash scripts/setup.sh
-bash scripts/build.sh
+# The programs of both Windows builds, without their tests: the installer
+# target builds what it packs.
+TAV_PROGRAMS_ONLY="i686 x86_64" bash scripts/build.sh
 [ -f "$build/build.ninja" ] || { echo "release: $build is not a configured build" >&2; exit 1; }
 cmake --build "$build" --target installer
 echo "release: $(ls -d "$build"/release/TavSuite-*/ | head -n1)"

@@ -12,8 +12,6 @@ string(REPLACE "\n" ";" actual "${listing}")
 list(REMOVE_ITEM actual "")
 list(SORT actual)
 
-cmake_minimum_required(VERSION 3.20)
-
 set(expected "${NAME}/")
 foreach(program ${PROGRAMS})
   list(APPEND expected "${NAME}/${program}.exe")
