@@ -45,10 +45,7 @@ void PostKey(HWND target, bool up, UINT key) {
 
 // Starts TavBat in `dir` and returns its exit code, or -1 while it still runs.
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& bat) {
-    if (!bat.Start(dir.file("TavBat.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!bat.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(bat, dir.file("TavBat.exe"), dir.path(), 10000);
 }
 
 TEST(TavBatStart, RefusesWithoutAPanelWindow) {

@@ -103,10 +103,7 @@ bool Camera::Start(DWORD ms) {
 }
 
 long Camera::RunToExit(DWORD ms) {
-    if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return -2;
-    DWORD code = 0;
-    if (!process_.WaitExit(ms, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(process_, folder_ + "\\TavCam.exe", folder_, ms);
 }
 
 bool Camera::Checked(int id) const {

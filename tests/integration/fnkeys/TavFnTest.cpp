@@ -61,10 +61,7 @@ private:
 };
 
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& fn) {
-    if (!fn.Start(dir.file("TavFn.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!fn.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(fn, dir.file("TavFn.exe"), dir.path(), 10000);
 }
 
 TEST(TavFnStart, RefusesWithoutAPanelWindowAndWhenATavFnWindowExists) {

@@ -114,9 +114,8 @@ public:
 private:
     static DWORD RunToEnd(const std::string& exe, const std::string& args, DWORD ms) {
         harness::ChildProcess process;
-        DWORD code = ~0u;
-        if (!process.Start(exe, "", SW_SHOWNORMAL, args) || !process.WaitExit(ms, &code)) return ~0u;
-        return code;
+        const long code = harness::RunToExit(process, exe, "", ms, args);
+        return code == -1 || code == -2 ? ~0u : static_cast<DWORD>(code);
     }
 
     std::string dir_;

@@ -129,6 +129,14 @@ void ChildProcess::Terminate() {
     process_ = nullptr;
 }
 
+long RunToExit(ChildProcess& process, const std::string& exePath, const std::string& workDir, DWORD ms,
+               const std::string& args) {
+    if (!process.Start(exePath, workDir, SW_SHOWNORMAL, args)) return -2;
+    DWORD code = 0;
+    if (!process.WaitExit(ms, &code)) return -1;
+    return static_cast<long>(code);
+}
+
 bool WaitFor(const std::function<bool()>& condition, DWORD ms) {
     const DWORD start = GetTickCount();
     for (;;) {

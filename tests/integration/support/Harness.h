@@ -63,6 +63,12 @@ private:
     DWORD pid_ = 0;
 };
 
+// Starts `exePath` in `process` (as ChildProcess::Start) and waits up to `ms`
+// for its end: the exit code, -1 when it still runs then, -2 when it could
+// not start.
+long RunToExit(ChildProcess& process, const std::string& exePath, const std::string& workDir, DWORD ms,
+               const std::string& args = "");
+
 // Polls `condition` every 20 ms until it holds or `ms` passes.
 bool WaitFor(const std::function<bool()>& condition, DWORD ms);
 

@@ -87,10 +87,7 @@ std::string PaintedScreenshot(HWND wnd, const std::string& name) {
 }
 
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& timer) {
-    if (!timer.Start(dir.file("TavTimer.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!timer.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(timer, dir.file("TavTimer.exe"), dir.path(), 10000);
 }
 
 TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
