@@ -85,13 +85,8 @@ protected:
         ASSERT_TRUE(dir.CopyFromBin("TavBat.exe"));
         ASSERT_TRUE(panel.Start(dir));
         ASSERT_TRUE(bat.Start(dir.file("TavBat.exe"), dir.path()));
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                wnd = FindWindowA(nullptr, "TavBat");
-                return wnd && IsWindowVisible(wnd);
-            },
-            10000));
-        ASSERT_EQ(harness::WindowProcess(wnd), bat.pid());
+        wnd = harness::WaitForProcessWindow(bat.pid(), "TavBat", 10000);
+        ASSERT_NE(wnd, nullptr);
     }
     void TearDown() override {
         if (wnd && IsWindow(wnd)) PostMessageA(wnd, WM_QUIT, 0, 0);

@@ -103,12 +103,8 @@ protected:
     }
     void Start() {
         ASSERT_TRUE(fn.Start(dir.file("TavFn.exe"), dir.path()));
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                wnd = FindWindowA(nullptr, "TavFn");
-                return wnd && harness::WindowProcess(wnd) == fn.pid() && IsWindowVisible(wnd);
-            },
-            10000));
+        wnd = harness::WaitForProcessWindow(fn.pid(), "TavFn", 10000);
+        ASSERT_NE(wnd, nullptr);
     }
     std::string File() const { return FileText(dir.file("TavFn.dat")); }
     void WriteFile(const std::string& text) const { ASSERT_TRUE(panel_test::WriteText(dir.file("TavFn.dat"), text)); }

@@ -203,6 +203,17 @@ HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept) {
     return s.found;
 }
 
+HWND WaitForProcessWindow(DWORD pid, const char* title, DWORD ms) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            found = FindProcessWindow(pid, [&](HWND wnd) { return IsWindowVisible(wnd) && WindowTitle(wnd) == title; });
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
 bool IsDialogBox(HWND wnd) {
     char cls[16] = {};
     GetClassNameA(wnd, cls, sizeof cls);

@@ -83,6 +83,9 @@ DWORD WindowProcess(HWND wnd);
 // The first top-level window of process `pid` that `accept` takes; nullptr
 // when none does.
 HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept);
+// A visible top-level window of process `pid` with this exact title, waiting
+// up to `ms`; nullptr when none shows.
+HWND WaitForProcessWindow(DWORD pid, const char* title, DWORD ms);
 // True for a dialog box (window class "#32770").
 bool IsDialogBox(HWND wnd);
 // The title as the window keeps it (GetWindowText: no message is sent, so it

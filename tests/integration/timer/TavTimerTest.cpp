@@ -33,18 +33,6 @@ namespace {
 // which WM_GETTEXT carries across processes).
 std::string Selected(HWND list) { return harness::WindowText(list); }
 
-// A visible top-level window of process `pid` with this title.
-HWND WaitForOwnWindow(DWORD pid, const char* title, DWORD ms) {
-    HWND found = nullptr;
-    harness::WaitFor(
-        [&] {
-            found = FindWindowA(nullptr, title);
-            return found && harness::WindowProcess(found) == pid && IsWindowVisible(found);
-        },
-        ms);
-    return found && harness::WindowProcess(found) == pid ? found : nullptr;
-}
-
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& timer) {
     return harness::RunToExit(timer, dir.file("TavTimer.exe"), dir.path(), 10000);
 }
@@ -87,7 +75,7 @@ protected:
     }
     void StartTimer() {
         ASSERT_TRUE(timer.Start(dir.file("TavTimer.exe"), dir.path()));
-        wnd = WaitForOwnWindow(timer.pid(), "TavTimer", 10000);
+        wnd = harness::WaitForProcessWindow(timer.pid(), "TavTimer", 10000);
         ASSERT_NE(wnd, nullptr);
     }
     // Ends the program with the panel's toggle message; its exit code.
@@ -202,7 +190,7 @@ TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
     StartTimer();
     EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
-    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
     EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 0:00:00");
     EXPECT_TRUE(GetWindowLongA(alarm, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -228,7 +216,7 @@ TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
 TEST_F(TavTimerTest, RingingAlarmCountsUpUntilCancel) {
     ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{12, 0x80000001u}, {20, 0x80000002u}, {24, 0x80000004u}})));
     StartTimer();
-    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
     HWND ringing = GetDlgItem(alarm, IDC_RINGING_TIME);
     EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(ringing) == " 0:00:02"; }, 5000))
