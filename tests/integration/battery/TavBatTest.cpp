@@ -261,12 +261,10 @@ TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     for (WPARAM command : {0x0010u, 0x001Fu}) {
         SCOPED_TRACE(command);
         PostMessageA(wnd, WM_SYSCOMMAND, command, 0);
-        HWND about = harness::WaitForWindow("About TavBat", 5000);
+        HWND about = harness::WaitForBoxWithOk("About TavBat", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), bat.pid());
-        // The box can be found while its controls are still being made.
-        EXPECT_TRUE(harness::WaitFor(
-            [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
+        EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavBat v1.03"), nullptr);
         PostMessageA(about, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(harness::WaitForNoWindow("About TavBat", 5000));

@@ -482,8 +482,9 @@ TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {
 
 TEST_F(TavCam, AboutBoxFromTheSystemMenu) {
     PostMessageA(camera.wnd(), WM_SYSCOMMAND, 16, 0);
-    HWND about = WaitForDialogOf(camera.process().pid(), "About TavCam", 5000);
+    HWND about = harness::WaitForBoxWithOk("About TavCam", 5000);
     ASSERT_NE(about, nullptr);
+    EXPECT_EQ(harness::WindowProcess(about), camera.process().pid());
     EXPECT_NE(FindChild(about, [](HWND c) { return WindowText(c) == "TavCam v1.08"; }), nullptr);
     harness::Screenshot(about, "TavCam_about");
     PressButton(about, IDOK);

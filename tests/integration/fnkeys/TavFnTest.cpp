@@ -378,7 +378,7 @@ TEST_F(TavFnTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     for (WPARAM command : {0x0010u, 0x001Fu}) {
         SCOPED_TRACE(command);
         PostMessageA(wnd, WM_SYSCOMMAND, command, 0);
-        HWND about = harness::WaitForWindow("About TavFn", 5000);
+        HWND about = harness::WaitForBoxWithOk("About TavFn", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), fn.pid());
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavFn v1.05"), nullptr);

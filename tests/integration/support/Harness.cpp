@@ -152,6 +152,17 @@ HWND WaitForWindow(const char* title, DWORD ms) {
     return found;
 }
 
+HWND WaitForBoxWithOk(const char* title, DWORD ms) {
+    HWND found = nullptr;
+    const bool complete = WaitFor(
+        [&] {
+            found = FindWindowA(nullptr, title);
+            return found && GetDlgItem(found, IDOK);
+        },
+        ms);
+    return complete ? found : nullptr;
+}
+
 bool WaitForNoWindow(const char* title, DWORD ms) {
     return WaitFor([&] { return FindWindowA(nullptr, title) == nullptr; }, ms);
 }

@@ -74,6 +74,10 @@ bool WaitFor(const std::function<bool()>& condition, DWORD ms);
 
 // Top-level window with this exact title, waiting up to `ms`.
 HWND WaitForWindow(const char* title, DWORD ms);
+// Top-level window with this exact title once it holds its OK button (a
+// child with id IDOK), waiting up to `ms`: a dialog box can be found while
+// its controls are still being made.
+HWND WaitForBoxWithOk(const char* title, DWORD ms);
 // Waits until no top-level window has this title.
 bool WaitForNoWindow(const char* title, DWORD ms);
 // Number of top-level windows with this exact title.

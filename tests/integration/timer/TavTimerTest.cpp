@@ -264,12 +264,10 @@ TEST_F(TavTimerTest, KeysMoveTheWindowAndNeverClose) {
 TEST_F(TavTimerTest, AboutBoxFromTheSystemMenu) {
     StartTimer();
     PostMessageA(wnd, WM_SYSCOMMAND, 0x0010, 0);
-    HWND about = harness::WaitForWindow("About TavTimer", 5000);
+    HWND about = harness::WaitForBoxWithOk("About TavTimer", 5000);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(harness::WindowProcess(about), timer.pid());
-    // The box can be found while its controls are still being made.
-    EXPECT_TRUE(harness::WaitFor(
-        [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
+    EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
     EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavTimer v1.02"), nullptr);
     PostMessageA(about, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(harness::WaitForNoWindow("About TavTimer", 5000));
