@@ -131,8 +131,6 @@ protected:
     }
     void TearDown() override { CoUninitialize(); }
 
-    // Wine would mirror the shortcuts into the Linux desktop's menus.
-    ScopedRegistryValue noMenus{HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "winemenubuilder.exe", ""};
     harness::WorkDir work;
     const std::string dir = work.file("Tav Suite");
     InstalledSuite suite{dir};
