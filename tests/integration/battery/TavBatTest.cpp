@@ -45,10 +45,7 @@ void PostKey(HWND target, bool up, UINT key) {
 
 // Starts TavBat in `dir` and returns its exit code, or -1 while it still runs.
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& bat) {
-    if (!bat.Start(dir.file("TavBat.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!bat.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(bat, dir.file("TavBat.exe"), dir.path(), 10000);
 }
 
 TEST(TavBatStart, RefusesWithoutAPanelWindow) {
@@ -88,13 +85,8 @@ protected:
         ASSERT_TRUE(dir.CopyFromBin("TavBat.exe"));
         ASSERT_TRUE(panel.Start(dir));
         ASSERT_TRUE(bat.Start(dir.file("TavBat.exe"), dir.path()));
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                wnd = FindWindowA(nullptr, "TavBat");
-                return wnd && IsWindowVisible(wnd);
-            },
-            10000));
-        ASSERT_EQ(harness::WindowProcess(wnd), bat.pid());
+        wnd = harness::WaitForProcessWindow(bat.pid(), "TavBat", 10000);
+        ASSERT_NE(wnd, nullptr);
     }
     void TearDown() override {
         if (wnd && IsWindow(wnd)) PostMessageA(wnd, WM_QUIT, 0, 0);
@@ -269,12 +261,10 @@ TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     for (WPARAM command : {0x0010u, 0x001Fu}) {
         SCOPED_TRACE(command);
         PostMessageA(wnd, WM_SYSCOMMAND, command, 0);
-        HWND about = harness::WaitForWindow("About TavBat", 5000);
+        HWND about = harness::WaitForBoxWithOk("About TavBat", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), bat.pid());
-        // The box can be found while its controls are still being made.
-        EXPECT_TRUE(harness::WaitFor(
-            [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
+        EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavBat v1.03"), nullptr);
         PostMessageA(about, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(harness::WaitForNoWindow("About TavBat", 5000));

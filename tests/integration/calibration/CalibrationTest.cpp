@@ -378,7 +378,7 @@ TEST_F(CalibrationTest, AboutBoxFromSystemCommandsSixteenToThirtyOne) {
     for (WPARAM command : {16u, 31u}) {
         SCOPED_TRACE(command);
         PostMessageA(window, WM_SYSCOMMAND, command, 0);
-        HWND about = harness::WaitForWindow("About RudTscCb", 5000);
+        HWND about = harness::WaitForBoxWithOk("About RudTscCb", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), program.pid());
         std::vector<std::string> texts;

@@ -7,22 +7,19 @@
 #include <cstring>
 
 #include "TestPattern.h"
+#include "tools/win/camera_standin/StandInFiles.h"
 
 namespace camera_test {
 
 using Lines = std::vector<std::string>;
 
-bool AddCamera(const std::string& folder, bool withCamera) {
-    const std::string exe = folder + "\\TavCam.exe";
-    if (!CopyFileA((harness::BinDir() + "\\TavCam.exe").c_str(), exe.c_str(), FALSE)) return false;
-    if (!withCamera) return true;
-    return CopyFileA((harness::TestBinDir() + "\\avicap32.dll").c_str(), (folder + "\\avicap32.dll").c_str(),
-                     FALSE) != FALSE;
+bool AddCamera(const harness::WorkDir& dir, bool withCamera) {
+    return dir.CopyFromBin("TavCam.exe") && (!withCamera || dir.CopyFromTestBin("avicap32.dll"));
 }
 
 std::vector<std::string> CameraLog(const std::string& folder) {
     std::vector<std::string> lines;
-    FILE* f = std::fopen((folder + "\\camera-standin.log").c_str(), "rb");
+    FILE* f = std::fopen((folder + "\\" + camstandin::kLogFile).c_str(), "rb");
     if (!f) return lines;
     char line[1024];
     while (std::fgets(line, sizeof line, f)) {
@@ -46,7 +43,7 @@ bool WaitForLog(const std::string& folder, const std::string& prefix, DWORD ms, 
 }
 
 bool WriteCameraSettings(const std::string& folder, const std::string& text) {
-    FILE* f = std::fopen((folder + "\\camera-standin.txt").c_str(), "wb");
+    FILE* f = std::fopen((folder + "\\" + camstandin::kSettingsFile).c_str(), "wb");
     if (!f) return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;
@@ -103,10 +100,7 @@ bool Camera::Start(DWORD ms) {
 }
 
 long Camera::RunToExit(DWORD ms) {
-    if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return -2;
-    DWORD code = 0;
-    if (!process_.WaitExit(ms, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(process_, folder_ + "\\TavCam.exe", folder_, ms);
 }
 
 bool Camera::Checked(int id) const {
@@ -161,12 +155,6 @@ long Camera::LastGrab() const {
     return -1;
 }
 
-std::string TextOf(HWND wnd) {
-    char text[256] = {};
-    SendMessageA(wnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 namespace {
 struct ChildSearch {
     const std::function<bool(HWND)>* match;
@@ -184,12 +172,6 @@ HWND FindChild(HWND parent, const std::function<bool(HWND)>& match) {
     ChildSearch s{&match, nullptr};
     EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&s));
     return s.found;
-}
-
-RECT RectOf(HWND wnd) {
-    RECT r{};
-    GetWindowRect(wnd, &r);
-    return r;
 }
 
 POINT ClientOrigin(HWND wnd) {

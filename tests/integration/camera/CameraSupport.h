@@ -35,9 +35,9 @@ enum ControlId : int {
     kFrameBackground = IDC_FRAME_BACKGROUND,
 };
 
-// Puts TavCam.exe into `folder` and, with `withCamera`, the stand-in
+// Puts TavCam.exe into `dir` and, with `withCamera`, the stand-in
 // avicap32.dll beside it.
-bool AddCamera(const std::string& folder, bool withCamera = true);
+bool AddCamera(const harness::WorkDir& dir, bool withCamera = true);
 
 // The stand-in's request log and settings in `folder`.
 std::vector<std::string> CameraLog(const std::string& folder);
@@ -103,9 +103,6 @@ private:
     HWND flash_ = nullptr;
 };
 
-RECT RectOf(HWND wnd);
-// A window's text (asked by message, so across processes).
-std::string TextOf(HWND wnd);
 // The first descendant of `parent` that `match` accepts, or nullptr.
 HWND FindChild(HWND parent, const std::function<bool(HWND)>& match);
 // The screen position of a window's client area.

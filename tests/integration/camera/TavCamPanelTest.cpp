@@ -18,7 +18,7 @@ class CameraBesidePanel : public ::testing::Test, public ControlsFixture {
 protected:
     // The real program instead of the recording stand-in the panel's
     // fixture puts there.
-    CameraBesidePanel() { cameraAdded_ = camera_test::AddCamera(folder.dir().path()); }
+    CameraBesidePanel() { cameraAdded_ = camera_test::AddCamera(folder.dir()); }
     void SetUp() override { ASSERT_TRUE(cameraAdded_); }
     std::string Folder() const { return folder.dir().path(); }
 

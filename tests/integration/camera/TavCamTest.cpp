@@ -13,8 +13,11 @@
 #include "CameraSupport.h"
 #include "Harness.h"
 #include "PanelStandIn.h"
+#include "tools/win/camera_standin/StandInFiles.h"
 
 using namespace camera_test;
+using harness::WindowRect;
+using harness::WindowText;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -32,7 +35,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 24) {
 TEST(TavCamStart, RefusesWithoutAPanelWindow) {
     ASSERT_EQ(FindWindowA(nullptr, "TavWin"), nullptr);
     harness::WorkDir dir;
-    ASSERT_TRUE(AddCamera(dir.path()));
+    ASSERT_TRUE(AddCamera(dir));
     Camera camera(dir.path());
     EXPECT_EQ(camera.RunToExit(), 1);
     EXPECT_EQ(harness::CountWindows("TavCam"), 0);
@@ -54,7 +57,7 @@ TEST(TavCamStart, WithoutACameraSaysSoAndEndsWithCode1) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         harness::WorkDir dir;
-        ASSERT_TRUE(AddCamera(dir.path(), c.standIn));
+        ASSERT_TRUE(AddCamera(dir, c.standIn));
         ASSERT_TRUE(WriteCameraSettings(dir.path(), c.settings));
         harness::PanelStandIn panel;
         ASSERT_TRUE(panel.Start(dir));
@@ -62,7 +65,7 @@ TEST(TavCamStart, WithoutACameraSaysSoAndEndsWithCode1) {
         ASSERT_TRUE(camera.process().Start(dir.file("TavCam.exe"), dir.path()));
         HWND box = WaitForDialogOf(camera.process().pid(), "TavCam", 10000);
         ASSERT_NE(box, nullptr);
-        EXPECT_NE(FindChild(box, [](HWND w) { return TextOf(w) == "Camera is not connected!"; }), nullptr);
+        EXPECT_NE(FindChild(box, [](HWND w) { return WindowText(w) == "Camera is not connected!"; }), nullptr);
         EXPECT_FALSE(FindMainDialog(camera.process().pid())) << "the dialog never shows";
         if (c.standIn) harness::Screenshot(box, "TavCam_not_connected");
         PressButton(box, IDOK);
@@ -73,7 +76,7 @@ TEST(TavCamStart, WithoutACameraSaysSoAndEndsWithCode1) {
 
 TEST(TavCamStart, VersionResourceIs1080) {
     harness::WorkDir dir;
-    ASSERT_TRUE(AddCamera(dir.path()));
+    ASSERT_TRUE(AddCamera(dir));
     DWORD high = 0, low = 0;
     ASSERT_TRUE(harness::FileVersion(dir.file("TavCam.exe"), high, low));
     EXPECT_EQ(high, 0x00010000u);
@@ -84,7 +87,7 @@ TEST(TavCamStart, VersionResourceIs1080) {
 class TavCam : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AddCamera(dir.path()));
+        ASSERT_TRUE(AddCamera(dir));
         if (!settings.empty()) {
             ASSERT_TRUE(WriteCameraSettings(dir.path(), settings));
         }
@@ -155,12 +158,12 @@ TEST_F(TavCam, DialogListsAndControlsInPreview) {
     EXPECT_FALSE(camera.Checked(kFlash));
     for (int id : {kTimerButton, kFlash, kSave})
         EXPECT_NE(SendMessageA(camera.Item(id), BM_GETIMAGE, IMAGE_ICON, 0), 0) << id << " shows an icon";
-    EXPECT_EQ(TextOf(camera.wnd()), "TavCam");
+    EXPECT_EQ(WindowText(camera.wnd()), "TavCam");
 }
 
 TEST_F(TavCam, FrameGluedToTheRightEdgeAndBothCentred) {
-    const RECT main = RectOf(camera.wnd());
-    const RECT frame = RectOf(camera.frame());
+    const RECT main = WindowRect(camera.wnd());
+    const RECT frame = WindowRect(camera.frame());
     EXPECT_EQ(frame.left, main.right);
     EXPECT_EQ(frame.top, main.top);
     EXPECT_EQ(frame.right - frame.left, 320);
@@ -175,8 +178,8 @@ TEST_F(TavCam, FrameGluedToTheRightEdgeAndBothCentred) {
     SetWindowPos(camera.wnd(), nullptr, 40, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(harness::WaitFor(
         [&] {
-            const RECT f = RectOf(camera.frame());
-            return f.left == RectOf(camera.wnd()).right && f.top == 20 && f.right - f.left == 320;
+            const RECT f = WindowRect(camera.frame());
+            return f.left == WindowRect(camera.wnd()).right && f.top == 20 && f.right - f.left == 320;
         },
         3000));
 }
@@ -198,12 +201,13 @@ TEST_F(TavCam, SizeChoiceChangesTheFormatAndTheFrame) {
     const size_t before = camera.Log().size();
     camera.Choose(kSizeList, 4);
     ASSERT_TRUE(camera.WaitForLog("setformat"));
-    ASSERT_TRUE(harness::WaitFor([&] { return RectOf(camera.frame()).right - RectOf(camera.frame()).left == 640; }, 3000));
+    ASSERT_TRUE(harness::WaitFor(
+        [&] { return WindowRect(camera.frame()).right - WindowRect(camera.frame()).left == 640; }, 3000));
     EXPECT_EQ(LogFrom(before), (Lines{"getformat", "setformat 640x480 921600 1", "getformat"}));
-    const RECT frame = RectOf(camera.frame());
+    const RECT frame = WindowRect(camera.frame());
     EXPECT_EQ(frame.bottom - frame.top, 480);
-    EXPECT_EQ(frame.left, RectOf(camera.wnd()).right);
-    EXPECT_EQ(frame.top, RectOf(camera.wnd()).top);
+    EXPECT_EQ(frame.left, WindowRect(camera.wnd()).right);
+    EXPECT_EQ(frame.top, WindowRect(camera.wnd()).top);
     EXPECT_TRUE(camera.Enabled(kSnapshot)) << "the mode stays";
 }
 
@@ -214,12 +218,13 @@ protected:
 
 TEST_F(TavCamUnlistedFormat, LeavesTheSizeListEmptyAndStillChanges) {
     EXPECT_EQ(camera.Selection(kSizeList), -1);
-    EXPECT_EQ(RectOf(camera.frame()).right - RectOf(camera.frame()).left, 1024);
-    EXPECT_EQ(RectOf(camera.wnd()).left, 0) << "dialog and frame are wider than the screen";
-    EXPECT_EQ(RectOf(camera.wnd()).top, 0) << "and taller";
+    EXPECT_EQ(WindowRect(camera.frame()).right - WindowRect(camera.frame()).left, 1024);
+    EXPECT_EQ(WindowRect(camera.wnd()).left, 0) << "dialog and frame are wider than the screen";
+    EXPECT_EQ(WindowRect(camera.wnd()).top, 0) << "and taller";
     camera.Choose(kSizeList, 0);
     ASSERT_TRUE(camera.WaitForLog("setformat 160x120 57600 1"));
-    EXPECT_TRUE(harness::WaitFor([&] { return RectOf(camera.frame()).bottom - RectOf(camera.frame()).top == 120; }, 3000));
+    EXPECT_TRUE(harness::WaitFor(
+        [&] { return WindowRect(camera.frame()).bottom - WindowRect(camera.frame()).top == 120; }, 3000));
 }
 
 TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
@@ -249,12 +254,12 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
     HWND nameBox = FindChild(saveAs, [](HWND c) {
         char cls[32] = {};
         GetClassNameA(c, cls, sizeof cls);
-        const std::string text = TextOf(c);
+        const std::string text = WindowText(c);
         return _stricmp(cls, "Edit") == 0 && text.size() == 14 &&
                text.find_first_not_of("0123456789") == std::string::npos;
     });
     ASSERT_NE(nameBox, nullptr) << "a fourteen-digit default name";
-    const std::string proposed = TextOf(nameBox);
+    const std::string proposed = WindowText(nameBox);
     EXPECT_EQ(proposed.substr(0, 2), "20");
     const std::string target = dir.file("pictures\\snapshot");
     SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
@@ -290,7 +295,8 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
     // keeps growing here, not in the folder the file went to.
     camera.Click(kSnapshot);
     EXPECT_TRUE(camera.WaitForLog("grab ", 5000, 2));
-    EXPECT_EQ(GetFileAttributesA(dir.file("pictures\\camera-standin.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string strayLog = dir.file(std::string("pictures\\") + camstandin::kLogFile);
+    EXPECT_EQ(GetFileAttributesA(strayLog.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(TavCam, CancelledSaveKeepsTheStill) {
@@ -347,7 +353,7 @@ TEST_F(TavCam, FlashWhitensTheScreenAndAsksThePanelForFullBrightness) {
     ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kFlash); }, 2000));
     camera.Click(kSnapshot);
     ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(camera.flash()) != FALSE; }, 2000));
-    const RECT flash = RectOf(camera.flash());
+    const RECT flash = WindowRect(camera.flash());
     EXPECT_EQ(flash.left, 0);
     EXPECT_EQ(flash.top, 0);
     EXPECT_EQ(flash.right, GetSystemMetrics(SM_CXSCREEN));
@@ -462,7 +468,7 @@ TEST_F(TavCam, StartHandsOverToTheVideoProgramAndEndsWithCode1) {
 
 TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {
     camera.Click(kSource);
-    HWND source = WaitForDialogOf(camera.process().pid(), "Video Source", 10000);
+    HWND source = WaitForDialogOf(camera.process().pid(), camstandin::kSourceDialogTitle, 10000);
     ASSERT_NE(source, nullptr);
     for (int id : {kSource, kSizeList, kRateList, kPreview, kSnapshot, kSave, kStart, kStop, kCaptureAudio})
         EXPECT_FALSE(camera.Enabled(id)) << id;
@@ -476,9 +482,10 @@ TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {
 
 TEST_F(TavCam, AboutBoxFromTheSystemMenu) {
     PostMessageA(camera.wnd(), WM_SYSCOMMAND, 16, 0);
-    HWND about = WaitForDialogOf(camera.process().pid(), "About TavCam", 5000);
+    HWND about = harness::WaitForBoxWithOk("About TavCam", 5000);
     ASSERT_NE(about, nullptr);
-    EXPECT_NE(FindChild(about, [](HWND c) { return TextOf(c) == "TavCam v1.08"; }), nullptr);
+    EXPECT_EQ(harness::WindowProcess(about), camera.process().pid());
+    EXPECT_NE(FindChild(about, [](HWND c) { return WindowText(c) == "TavCam v1.08"; }), nullptr);
     harness::Screenshot(about, "TavCam_about");
     PressButton(about, IDOK);
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(about); }, 3000));

@@ -41,14 +41,7 @@ inline void Click(HWND dialog, int id) {
 // The setting dialog of process `pid`, opened by the button of `slot`.
 inline HWND OpenSetting(HWND main, DWORD pid, int slot) {
     Click(main, kSlotButton + 2 * slot);
-    HWND setting = nullptr;
-    harness::WaitFor(
-        [&] {
-            setting = FindWindowA(nullptr, kSettingTitle);
-            return setting && harness::WindowProcess(setting) == pid && IsWindowVisible(setting);
-        },
-        5000);
-    return setting;
+    return harness::WaitForProcessWindow(pid, kSettingTitle, 5000);
 }
 
 inline void FillSetting(HWND setting, const std::string& filename, const std::string& process,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "FnKeysSupport.h"
@@ -27,21 +26,14 @@ protected:
         ASSERT_TRUE(controller.Plug());
         // The real TavFn instead of the recording stand-in.
         ASSERT_TRUE(folder.dir().CopyFromBin("TavFn.exe"));
-        ASSERT_TRUE(panel.Start());
-        ASSERT_TRUE(controller.WaitForPanel(5000));
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000)) << "synchronised";
+        ASSERT_TRUE(StartSynchronised(controller, panel)) << "synchronised";
     }
     void TearDown() override {
         if (HWND fn = FindWindowA(nullptr, "TavFn")) PostMessageA(fn, WM_QUIT, 0, 0);
         harness::WaitForNoWindow("TavFn", 5000);
         if (process) CloseHandle(process);
     }
-    void Key(int code) {
-        char text[16];
-        std::snprintf(text, sizeof text, "@SK(%d)", code);
-        ASSERT_TRUE(controller.SendText(text));
-        ASSERT_TRUE(controller.WaitForSent(2000));
-    }
+    void Key(int code) { ASSERT_TRUE(SendHotKey(controller, code)); }
     // Waits for the TavFn window the panel started and opens its process.
     HWND WaitForTavFn() {
         HWND wnd = nullptr;

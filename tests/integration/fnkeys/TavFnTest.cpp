@@ -61,10 +61,7 @@ private:
 };
 
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& fn) {
-    if (!fn.Start(dir.file("TavFn.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!fn.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(fn, dir.file("TavFn.exe"), dir.path(), 10000);
 }
 
 TEST(TavFnStart, RefusesWithoutAPanelWindowAndWhenATavFnWindowExists) {
@@ -106,12 +103,8 @@ protected:
     }
     void Start() {
         ASSERT_TRUE(fn.Start(dir.file("TavFn.exe"), dir.path()));
-        ASSERT_TRUE(harness::WaitFor(
-            [&] {
-                wnd = FindWindowA(nullptr, "TavFn");
-                return wnd && harness::WindowProcess(wnd) == fn.pid() && IsWindowVisible(wnd);
-            },
-            10000));
+        wnd = harness::WaitForProcessWindow(fn.pid(), "TavFn", 10000);
+        ASSERT_NE(wnd, nullptr);
     }
     std::string File() const { return FileText(dir.file("TavFn.dat")); }
     void WriteFile(const std::string& text) const { ASSERT_TRUE(panel_test::WriteText(dir.file("TavFn.dat"), text)); }
@@ -385,7 +378,7 @@ TEST_F(TavFnTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     for (WPARAM command : {0x0010u, 0x001Fu}) {
         SCOPED_TRACE(command);
         PostMessageA(wnd, WM_SYSCOMMAND, command, 0);
-        HWND about = harness::WaitForWindow("About TavFn", 5000);
+        HWND about = harness::WaitForBoxWithOk("About TavFn", 5000);
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(harness::WindowProcess(about), fn.pid());
         EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavFn v1.05"), nullptr);

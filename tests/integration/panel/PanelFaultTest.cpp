@@ -20,11 +20,7 @@ protected:
     void Start(bool answerSync = true) {
         controller.SetAnswerSync(answerSync);
         ASSERT_TRUE(controller.Plug());
-        ASSERT_TRUE(panel.Start());
-        ASSERT_TRUE(controller.WaitForPanel(5000));
-        if (answerSync) {
-            ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000));
-        }
+        ASSERT_TRUE(answerSync ? StartSynchronised(controller, panel) : StartLinked(controller, panel));
     }
     int Pushes() const {
         int n = 0;

@@ -45,22 +45,12 @@ protected:
     void SetUp() override { ASSERT_TRUE(controller.Plug()); }
 
     // Writes "TavFn.dat" (or anything else) before the start.
-    void StartPanel() {
-        ASSERT_TRUE(panel.Start());
-        ASSERT_TRUE(controller.WaitForPanel(5000));
-    }
+    void StartPanel() { ASSERT_TRUE(StartLinked(controller, panel)); }
     void StartSynchronised() {
-        StartPanel();
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000))
-            << "the label is enabled once synchronised";
+        ASSERT_TRUE(panel_test::StartSynchronised(controller, panel)) << "the label is enabled once synchronised";
     }
     // Sends one hot key and lets the parse timer pick it up.
-    void Key(int code) {
-        char text[16];
-        std::snprintf(text, sizeof text, "@SK(%d)", code);
-        ASSERT_TRUE(controller.SendText(text));
-        ASSERT_TRUE(controller.WaitForSent(2000));
-    }
+    void Key(int code) { ASSERT_TRUE(SendHotKey(controller, code)); }
 
     sim::SimulatedController controller;
     PanelFolder folder;

@@ -120,7 +120,6 @@ TEST_F(PanelStartUpTest, ReadoutsFillTheStatusRows) {
 
     panel.TrayClick(WM_LBUTTONDOWN);
     ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
-    harness::PumpMessages(500);
     EXPECT_FALSE(PaintedScreenshot(panel.wnd(), "TavWin-panel-readouts").empty());
     EXPECT_EQ(panel.ExitFromTray(), 1u);
 }

@@ -222,6 +222,21 @@ DWORD Panel::ExitFromTray(DWORD ms) {
 
 // --- message boxes ---
 
+bool StartLinked(sim::SimulatedController& controller, Panel& panel) {
+    return panel.Start() && controller.WaitForPanel(5000);
+}
+
+bool StartSynchronised(sim::SimulatedController& controller, Panel& panel) {
+    return StartLinked(controller, panel) &&
+           harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000);
+}
+
+bool SendHotKey(sim::SimulatedController& controller, int code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "@SK(%d)", code);
+    return controller.SendText(text) && controller.WaitForSent(2000);
+}
+
 HWND FindMessageBox(DWORD pid, const char* caption) {
     // The main dialog is a #32770 titled "TavWin" as well: a message box is
     // the one without the link label.

@@ -14,6 +14,10 @@
 #include "common/SuiteWindows.h"
 #include "panel/res/resource.h"
 
+namespace sim {
+class SimulatedController;
+}
+
 namespace panel_test {
 
 // Control ids of the main dialog the tests look at, the panel's messages
@@ -109,6 +113,15 @@ private:
     harness::ChildProcess process_;
     HWND wnd_ = nullptr;
 };
+
+// With the simulated controller plugged in: starts the panel and waits until
+// it holds the controller open.
+bool StartLinked(sim::SimulatedController& controller, Panel& panel);
+// ... and until the link is synchronised (the link label is enabled).
+bool StartSynchronised(sim::SimulatedController& controller, Panel& panel);
+// Sends the hot key `code` ("@SK(code)") from the controller and waits until
+// it is in the pipe, for the panel's parse timer to pick up.
+bool SendHotKey(sim::SimulatedController& controller, int code);
 
 // A visible message box of process `pid` with this caption, or nullptr.
 HWND FindMessageBox(DWORD pid, const char* caption);

@@ -165,11 +165,7 @@ bool ControlsFixture::Send(const std::string& text) {
     return controller.SendText(text) && controller.WaitForSent(2000);
 }
 
-bool ControlsFixture::Key(int code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "@SK(%d)", code);
-    return Send(text);
-}
+bool ControlsFixture::Key(int code) { return panel_test::SendHotKey(controller, code); }
 
 int ControlsFixture::WaitForCommand(const std::string& prefix, DWORD ms) {
     return WaitForCommandFrom(prefix, 0, ms);

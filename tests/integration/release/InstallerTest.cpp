@@ -114,9 +114,8 @@ public:
 private:
     static DWORD RunToEnd(const std::string& exe, const std::string& args, DWORD ms) {
         harness::ChildProcess process;
-        DWORD code = ~0u;
-        if (!process.Start(exe, "", SW_SHOWNORMAL, args) || !process.WaitExit(ms, &code)) return ~0u;
-        return code;
+        const long code = harness::RunToExit(process, exe, "", ms, args);
+        return code == -1 || code == -2 ? ~0u : static_cast<DWORD>(code);
     }
 
     std::string dir_;
@@ -132,8 +131,6 @@ protected:
     }
     void TearDown() override { CoUninitialize(); }
 
-    // Wine would mirror the shortcuts into the Linux desktop's menus.
-    ScopedRegistryValue noMenus{HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "winemenubuilder.exe", ""};
     harness::WorkDir work;
     const std::string dir = work.file("Tav Suite");
     InstalledSuite suite{dir};

@@ -129,6 +129,14 @@ void ChildProcess::Terminate() {
     process_ = nullptr;
 }
 
+long RunToExit(ChildProcess& process, const std::string& exePath, const std::string& workDir, DWORD ms,
+               const std::string& args) {
+    if (!process.Start(exePath, workDir, SW_SHOWNORMAL, args)) return -2;
+    DWORD code = 0;
+    if (!process.WaitExit(ms, &code)) return -1;
+    return static_cast<long>(code);
+}
+
 bool WaitFor(const std::function<bool()>& condition, DWORD ms) {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -142,6 +150,17 @@ HWND WaitForWindow(const char* title, DWORD ms) {
     HWND found = nullptr;
     WaitFor([&] { return (found = FindWindowA(nullptr, title)) != nullptr; }, ms);
     return found;
+}
+
+HWND WaitForBoxWithOk(const char* title, DWORD ms) {
+    HWND found = nullptr;
+    const bool complete = WaitFor(
+        [&] {
+            found = FindWindowA(nullptr, title);
+            return found && GetDlgItem(found, IDOK);
+        },
+        ms);
+    return complete ? found : nullptr;
 }
 
 bool WaitForNoWindow(const char* title, DWORD ms) {
@@ -193,6 +212,17 @@ HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept) {
     ProcessWindowSearch s{pid, &accept, nullptr};
     EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&s));
     return s.found;
+}
+
+HWND WaitForProcessWindow(DWORD pid, const char* title, DWORD ms) {
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            found = FindProcessWindow(pid, [&](HWND wnd) { return IsWindowVisible(wnd) && WindowTitle(wnd) == title; });
+            return found != nullptr;
+        },
+        ms);
+    return found;
 }
 
 bool IsDialogBox(HWND wnd) {

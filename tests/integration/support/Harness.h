@@ -63,11 +63,21 @@ private:
     DWORD pid_ = 0;
 };
 
+// Starts `exePath` in `process` (as ChildProcess::Start) and waits up to `ms`
+// for its end: the exit code, -1 when it still runs then, -2 when it could
+// not start.
+long RunToExit(ChildProcess& process, const std::string& exePath, const std::string& workDir, DWORD ms,
+               const std::string& args = "");
+
 // Polls `condition` every 20 ms until it holds or `ms` passes.
 bool WaitFor(const std::function<bool()>& condition, DWORD ms);
 
 // Top-level window with this exact title, waiting up to `ms`.
 HWND WaitForWindow(const char* title, DWORD ms);
+// Top-level window with this exact title once it holds its OK button (a
+// child with id IDOK), waiting up to `ms`: a dialog box can be found while
+// its controls are still being made.
+HWND WaitForBoxWithOk(const char* title, DWORD ms);
 // Waits until no top-level window has this title.
 bool WaitForNoWindow(const char* title, DWORD ms);
 // Number of top-level windows with this exact title.
@@ -77,6 +87,9 @@ DWORD WindowProcess(HWND wnd);
 // The first top-level window of process `pid` that `accept` takes; nullptr
 // when none does.
 HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept);
+// A visible top-level window of process `pid` with this exact title, waiting
+// up to `ms`; nullptr when none shows.
+HWND WaitForProcessWindow(DWORD pid, const char* title, DWORD ms);
 // True for a dialog box (window class "#32770").
 bool IsDialogBox(HWND wnd);
 // The title as the window keeps it (GetWindowText: no message is sent, so it

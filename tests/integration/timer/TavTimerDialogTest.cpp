@@ -286,11 +286,11 @@ TEST_F(TimerDialogTest, AlarmTimerButtonTogglesItsIconAndIsSaved) {
 TEST_F(TimerDialogTest, ClockSetForwardAndBackMovesAllThree) {
     Open(TimerFileWith({{8, 60u}, {12, 0x80000001u}}));
     Tick(1800);
-    EXPECT_EQ(Text(wnd, 1000), "Thu Dec 17 22:30:00 2026");
+    EXPECT_EQ(Text(wnd, IDC_CLOCK), "Thu Dec 17 22:30:00 2026");
     EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:31:00");
     EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:30:00");
     Tick(-900);
-    EXPECT_EQ(Text(wnd, 1000), "Thu Dec 17 22:15:00 2026");
+    EXPECT_EQ(Text(wnd, IDC_CLOCK), "Thu Dec 17 22:15:00 2026");
     EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:16:00");
     EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:45:00");
 }

@@ -15,82 +15,26 @@
 #include "Harness.h"
 #include "timer/res/resource.h"
 #include "PanelStandIn.h"
+#include "PanelSupport.h"
+#include "tests/unit/timer/TimerFakes.h"
 
 using harness::ChildProcess;
 using harness::RecordingWindow;
+using panel_test::PaintedScreenshot;
+using panel_test::ReadFileBytes;
+using panel_test::WordAt;
+using panel_test::WriteFileBytes;
+using timer_test::Bytes;
+using timer_test::TimerFileWith;
 
 namespace {
-
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    Bytes bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-uint32_t WordAt(const Bytes& b, size_t offset) {
-    if (b.size() < offset + 4) return 0xBADBAD00u;
-    return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
-           static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
-}
-
-// "TavTimer.dat": the default record with some words replaced.
-Bytes TimerFile(std::initializer_list<std::pair<size_t, uint32_t>> words) {
-    Bytes b(256, 0);
-    const auto put = [&](size_t offset, uint32_t value) {
-        for (int i = 0; i < 4; ++i) b[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    for (const auto& w : {std::make_pair<size_t, uint32_t>(0, 0x20070811u),
-                          std::make_pair<size_t, uint32_t>(4, 0x01000000u),
-                          std::make_pair<size_t, uint32_t>(12, 0x80000000u),
-                          std::make_pair<size_t, uint32_t>(16, 0x80000E10u),
-                          std::make_pair<size_t, uint32_t>(20, 0x80000E10u),
-                          std::make_pair<size_t, uint32_t>(24, 0x80000000u)})
-        put(w.first, w.second);
-    for (const auto& w : words) put(w.first, w.second);
-    return b;
-}
-
-bool WriteBytes(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 // The text of the list's selected entry (a drop-down list's window text,
 // which WM_GETTEXT carries across processes).
 std::string Selected(HWND list) { return harness::WindowText(list); }
 
-// A visible top-level window of process `pid` with this title.
-HWND WaitForOwnWindow(DWORD pid, const char* title, DWORD ms) {
-    HWND found = nullptr;
-    harness::WaitFor(
-        [&] {
-            found = FindWindowA(nullptr, title);
-            return found && harness::WindowProcess(found) == pid && IsWindowVisible(found);
-        },
-        ms);
-    return found && harness::WindowProcess(found) == pid ? found : nullptr;
-}
-
-std::string PaintedScreenshot(HWND wnd, const std::string& name) {
-    RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    harness::PumpMessages(500);
-    return harness::Screenshot(wnd, name);
-}
-
 long RunAndWaitForExit(const harness::WorkDir& dir, ChildProcess& timer) {
-    if (!timer.Start(dir.file("TavTimer.exe"), dir.path())) return -2;
-    DWORD code = 0;
-    if (!timer.WaitExit(10000, &code)) return -1;
-    return static_cast<long>(code);
+    return harness::RunToExit(timer, dir.file("TavTimer.exe"), dir.path(), 10000);
 }
 
 TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
@@ -106,7 +50,7 @@ TEST(TavTimerStart, RefusedWithoutAPanelWindowOrBesideAnotherTimer) {
     ChildProcess second;
     EXPECT_EQ(RunAndWaitForExit(dir, second), 1) << "a TavTimer window exists";
     EXPECT_EQ(harness::CountWindows("TavTimer"), 1);
-    EXPECT_TRUE(ReadBytes(dir.file("TavTimer.dat")).empty()) << "a refused start writes nothing";
+    EXPECT_TRUE(ReadFileBytes(dir.file("TavTimer.dat")).empty()) << "a refused start writes nothing";
 }
 
 TEST(TavTimerStart, VersionResourceIs1020) {
@@ -131,7 +75,7 @@ protected:
     }
     void StartTimer() {
         ASSERT_TRUE(timer.Start(dir.file("TavTimer.exe"), dir.path()));
-        wnd = WaitForOwnWindow(timer.pid(), "TavTimer", 10000);
+        wnd = harness::WaitForProcessWindow(timer.pid(), "TavTimer", 10000);
         ASSERT_NE(wnd, nullptr);
     }
     // Ends the program with the panel's toggle message; its exit code.
@@ -156,8 +100,8 @@ protected:
 
 TEST_F(TavTimerTest, FirstStartWritesTheDefaultFileAndShowsItsSettings) {
     StartTimer();
-    const Bytes written = ReadBytes(File());
-    EXPECT_EQ(written, TimerFile({}));
+    const Bytes written = ReadFileBytes(File());
+    EXPECT_EQ(written, TimerFileWith({}));
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_TRUE(GetWindowLongA(wnd, GWL_STYLE) & WS_MINIMIZEBOX);
@@ -183,12 +127,12 @@ TEST_F(TavTimerTest, FirstStartWritesTheDefaultFileAndShowsItsSettings) {
 }
 
 TEST_F(TavTimerTest, StopwatchKeptAcrossARestartAndSavedByTheQuit) {
-    ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 600u}})));
+    ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{8, 600u}})));
     StartTimer();
     EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
     ASSERT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:02", 3000));
     EXPECT_EQ(QuitTimer(), 0u);
-    const uint32_t saved = WordAt(ReadBytes(File()), 8);
+    const uint32_t saved = WordAt(ReadFileBytes(File()), 8);
     EXPECT_GE(saved, 602u);
     EXPECT_LE(saved, 604u);
 
@@ -203,23 +147,23 @@ TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
     StartTimer();
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
-    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "saved before the suspend";
+    EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "saved before the suspend";
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0), TRUE);
-    EXPECT_TRUE(ReadBytes(File()).empty()) << "saved once per suspend";
+    EXPECT_TRUE(ReadFileBytes(File()).empty()) << "saved once per suspend";
 
     // What the file holds at the resume is what the program goes on from.
-    ASSERT_TRUE(WriteBytes(File(), TimerFile({{8, 3600u}, {20, 0x80000078u}})));
+    ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{8, 3600u}, {20, 0x80000078u}})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
     EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
     // A second resume reloads nothing; other events do nothing and answer TRUE.
-    ASSERT_TRUE(WriteBytes(File(), TimerFile({})));
+    ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), TRUE);
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0), TRUE);
     EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:03", 3000));
     EXPECT_EQ(QuitTimer(), 0u);
-    EXPECT_GE(WordAt(ReadBytes(File()), 8), 3603u);
-    EXPECT_EQ(WordAt(ReadBytes(File()), 20), 0x80000078u);
+    EXPECT_GE(WordAt(ReadFileBytes(File()), 8), 3603u);
+    EXPECT_EQ(WordAt(ReadFileBytes(File()), 20), 0x80000078u);
 }
 
 TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
@@ -228,25 +172,25 @@ TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMQUERYSUSPENDFAILED, 0), TRUE);
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0), TRUE);
-    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "the suspend after a refused one saves again";
+    EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "the suspend after a refused one saves again";
 
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     SendMessageA(wnd, WM_ENDSESSION, FALSE, 0);
-    EXPECT_TRUE(ReadBytes(File()).empty()) << "a cancelled logoff saves nothing";
+    EXPECT_TRUE(ReadFileBytes(File()).empty()) << "a cancelled logoff saves nothing";
     const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
     EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000))
         << "the stopwatch goes on";
     SendMessageA(wnd, WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(ReadBytes(File()).size(), 256u) << "the session's end saves";
+    EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "the session's end saves";
     EXPECT_EQ(QuitTimer(), 0u);
 }
 
 TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
-    ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000003u}, {24, 0x80000003u}})));
+    ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{12, 0x80000001u}, {20, 0x80000003u}, {24, 0x80000003u}})));
     StartTimer();
     EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
-    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
     EXPECT_EQ(harness::WindowText(Item(IDC_COUNTDOWN)), " 0:00:00");
     EXPECT_TRUE(GetWindowLongA(alarm, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -264,15 +208,15 @@ TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
     EXPECT_TRUE(timer.Running());
     EXPECT_EQ(FindWindowA(nullptr, "Alarm"), nullptr) << "the countdown stays at zero";
     EXPECT_EQ(QuitTimer(), 0u);
-    const Bytes saved = ReadBytes(File());
+    const Bytes saved = ReadFileBytes(File());
     EXPECT_EQ(WordAt(saved, 12), 0x80000001u) << "still armed";
     EXPECT_EQ(WordAt(saved, 20), 0x80000000u) << "at zero";
 }
 
 TEST_F(TavTimerTest, RingingAlarmCountsUpUntilCancel) {
-    ASSERT_TRUE(WriteBytes(File(), TimerFile({{12, 0x80000001u}, {20, 0x80000002u}, {24, 0x80000004u}})));
+    ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{12, 0x80000001u}, {20, 0x80000002u}, {24, 0x80000004u}})));
     StartTimer();
-    HWND alarm = WaitForOwnWindow(timer.pid(), "Alarm", 10000);
+    HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
     ASSERT_NE(alarm, nullptr);
     HWND ringing = GetDlgItem(alarm, IDC_RINGING_TIME);
     EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(ringing) == " 0:00:02"; }, 5000))
@@ -320,12 +264,10 @@ TEST_F(TavTimerTest, KeysMoveTheWindowAndNeverClose) {
 TEST_F(TavTimerTest, AboutBoxFromTheSystemMenu) {
     StartTimer();
     PostMessageA(wnd, WM_SYSCOMMAND, 0x0010, 0);
-    HWND about = harness::WaitForWindow("About TavTimer", 5000);
+    HWND about = harness::WaitForBoxWithOk("About TavTimer", 5000);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(harness::WindowProcess(about), timer.pid());
-    // The box can be found while its controls are still being made.
-    EXPECT_TRUE(harness::WaitFor(
-        [&] { return FindWindowExA(about, nullptr, "Button", "OK") != nullptr; }, 3000));
+    EXPECT_NE(FindWindowExA(about, nullptr, "Button", "OK"), nullptr);
     EXPECT_NE(FindWindowExA(about, nullptr, "Static", "TavTimer v1.02"), nullptr);
     PostMessageA(about, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(harness::WaitForNoWindow("About TavTimer", 5000));

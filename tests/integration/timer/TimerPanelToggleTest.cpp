@@ -23,17 +23,12 @@ protected:
         ASSERT_TRUE(controller.Plug());
         // The real program instead of the recording stand-in.
         ASSERT_TRUE(folder.dir().CopyFromBin("TavTimer.exe"));
-        ASSERT_TRUE(panel.Start());
-        ASSERT_TRUE(controller.WaitForPanel(5000));
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000));
+        ASSERT_TRUE(StartSynchronised(controller, panel));
     }
 
 public:
     // The two ways the panel toggles the timer.
-    void HotKey() {
-        ASSERT_TRUE(controller.SendText("@SK(53)"));
-        ASSERT_TRUE(controller.WaitForSent(2000));
-    }
+    void HotKey() { ASSERT_TRUE(SendHotKey(controller, 53)); }
     void TimerButton() {
         panel.TrayClick(WM_LBUTTONDOWN);
         ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));

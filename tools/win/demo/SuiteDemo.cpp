@@ -15,15 +15,12 @@
 #include "Harness.h"
 #include "PanelSupport.h"
 #include "SimulatedController.h"
+#include "camera/res/resource.h"
 #include "common/SuiteWindows.h"
 
 namespace {
 
 std::mutex g_output;
-
-// TavCam's Snapshot button and Camera Flash check box.
-constexpr int kCameraSnapshot = 1007;
-constexpr int kCameraFlash = 1009;
 
 void Say(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_output);
@@ -172,11 +169,11 @@ int RunScenario() {
         harness::WaitFor(
             [&] {
                 cam = FindWindowA(nullptr, suite::kTitleCamera);
-                return cam && IsWindowVisible(cam) && GetDlgItem(cam, kCameraSnapshot);
+                return cam && IsWindowVisible(cam) && GetDlgItem(cam, IDC_SNAPSHOT);
             },
             10000)) {
         Shot(GetDesktopWindow(), "demo_camera_preview");
-        for (int button : {kCameraFlash, kCameraSnapshot})
+        for (int button : {IDC_CAMERA_FLASH, IDC_SNAPSHOT})
             PostMessageA(cam, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(cam, button)));
         // Full brightness for the flash, then the panel's level back.

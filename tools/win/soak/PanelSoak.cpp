@@ -367,11 +367,6 @@ struct SoakFolder {
     std::vector<std::unique_ptr<RegistryValue>> registry;
 
     SoakFolder() {
-        // Wine starts its desktop process (its own explorer.exe) the first
-        // time a process needs the desktop; with explorer.exe set to native
-        // below, that start would fail and no window could be made. The
-        // desktop is brought up first.
-        GetDesktopWindow();
         const std::string recorder = sim::TestBinDir() + "\\ProgramRecorder.exe";
         for (const char* name : {"devcon.exe", "TavCam.exe"})
             CopyFileA(recorder.c_str(), folder.file(name).c_str(), FALSE);
