@@ -560,6 +560,28 @@ TEST_F(TavCam, StartWithTheVideoProgramOnlyInTheDataFolderSaysItIsNotFoundAndKee
     EXPECT_TRUE(camera.WaitForLog("grab "));
 }
 
+// A registered file that is no program: the user is told which file would
+// not start, and the camera stays.
+TEST_F(TavCam, StartWithAVideoProgramThatDoesNotStartSaysSoAndKeepsTheCamera) {
+    const std::string broken = dir.file("Broken Tools");
+    ASSERT_TRUE(CreateDirectoryA(broken.c_str(), nullptr));
+    const std::string program = broken + "\\moviemk.exe";
+    ASSERT_TRUE(WriteFileText(program, "not a program"));
+    VideoProgramRegistration registration(HKEY_CURRENT_USER, program, REG_SZ);
+    ASSERT_TRUE(registration.ok());
+
+    camera.Click(kStart);
+    HWND box = WaitForCameraBox(camera.process().pid(), "Can not start the video program\n" + program, 10000);
+    ASSERT_NE(box, nullptr);
+    PressButton(box, IDOK);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+    harness::PumpMessages(300);
+    EXPECT_TRUE(camera.process().Running());
+    EXPECT_EQ(camera.CountLog("disconnect"), 0);
+    EXPECT_TRUE(IsWindowVisible(camera.frame()));
+    EXPECT_TRUE(camera.Enabled(kStart));
+}
+
 // Lines of "started.log" in `folder`, as the test program writes them.
 Lines StartedLines(const std::string& folder) {
     Lines lines;
