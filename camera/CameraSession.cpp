@@ -1,5 +1,8 @@
 #include "camera/CameraSession.h"
 
+#include <optional>
+#include <string>
+
 #include "camera/res/resource.h"
 #include "common/KeyMoves.h"
 
@@ -129,7 +132,10 @@ void CameraSession::OnSaveButton() {
     if (mode_ != CameraMode::Still) return;
     const std::optional<std::string> path = view_.AskSavePath();
     if (!path) return;
-    capture_.SaveFrame(*path);
+    if (!capture_.SaveFrame(*path)) {
+        view_.ShowError(kPictureNotSavedText + *path);
+        return;
+    }
     if (mode_ == CameraMode::Still) OnPreviewButton();
 }
 
@@ -213,7 +219,15 @@ bool CameraSession::OnKeyUp(unsigned virtualKey) {
 }
 
 void CameraSession::OnStartButton() {
-    view_.StartProgram(kVideoProgram);
+    const std::optional<std::string> program = FindVideoProgram(places_);
+    if (!program) {
+        view_.ShowError(kVideoProgramMissingText);
+        return;
+    }
+    if (!view_.StartProgram(*program, FolderOf(*program))) {
+        view_.ShowError(kVideoProgramNotStartedText + *program);
+        return;
+    }
     // The video program gets the camera free.
     Shutdown();
     view_.EndProgram(1);

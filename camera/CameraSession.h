@@ -8,6 +8,7 @@
 
 #include "camera/CameraView.h"
 #include "camera/CaptureDevice.h"
+#include "camera/VideoProgramSearch.h"
 
 namespace camera {
 
@@ -36,13 +37,16 @@ constexpr std::uint32_t BrightnessCode(int level) {
 // Virtual-key code acted on at key-up, besides suite::kKeyEscape.
 constexpr unsigned kKeySnapshot = 0x34;  // the "4" key
 
-// The handed-over video program.
-constexpr char kVideoProgram[] = "moviemk.exe";
 constexpr char kNotConnectedText[] = "Camera is not connected!";
+constexpr char kVideoProgramMissingText[] = "Video program moviemk.exe is not found!";
+// Followed by the path of the program or of the picture's file.
+constexpr char kVideoProgramNotStartedText[] = "Can not start the video program\n";
+constexpr char kPictureNotSavedText[] = "Can not save the picture to\n";
 
 class CameraSession {
 public:
-    CameraSession(CaptureDevice& capture, CameraView& view) : capture_(capture), view_(view) {}
+    CameraSession(CaptureDevice& capture, CameraView& view, ProgramPlaces& places)
+        : capture_(capture), view_(view), places_(places) {}
 
     // Dialog initialisation: the lists and button pictures, then (once the
     // frames exist) the connection. A failed connect has told the user.
@@ -56,9 +60,15 @@ public:
     void OnSourceButton();
     void OnPreviewButton();
     void OnSnapshotButton();
+    // Writes the still to a chosen file and returns to the live picture; a
+    // file that cannot be written is reported and the still stays, so that
+    // another place can be chosen.
     void OnSaveButton();
     void OnFlashButton();
     void ToggleSelfTimer();
+    // Hands the camera over to the video program, found only where it is
+    // installed, and ends the program. When it cannot be found or started
+    // the user is told and the camera stays with this program.
     void OnStartButton();
     void OnStopButton();
 
@@ -98,6 +108,7 @@ private:
 
     CaptureDevice& capture_;
     CameraView& view_;
+    ProgramPlaces& places_;
     DriverCaps caps_;
     CameraMode mode_ = CameraMode::Preview;
     std::uint8_t savedBrightness_ = kDefaultBrightness;

@@ -47,8 +47,11 @@ public:
     virtual void PlayShutterSound() = 0;
     // The Save As dialog: the chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> AskSavePath() = 0;
-    virtual void StartProgram(const char* file) = 0;
-    virtual void ShowError(const char* text) = 0;
+    // Starts the program at this full path with `folder` as its current
+    // folder; false when it could not be started.
+    virtual bool StartProgram(const std::string& path, const std::string& folder) = 0;
+    // A message box with an OK button and the program's title.
+    virtual void ShowError(const std::string& text) = 0;
     // Ends the dialog as its Exit button does.
     virtual void CloseDialog() = 0;
     // Ends the program with this exit code.

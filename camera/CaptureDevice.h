@@ -34,8 +34,9 @@ public:
     virtual void ShowSourceDialog() = 0;
     // Captures one frame and shows it frozen; the live preview stops.
     virtual void GrabFrame() = 0;
-    // Writes the frame last captured to `path` as a bitmap file.
-    virtual void SaveFrame(const std::string& path) = 0;
+    // Writes the frame last captured to `path` as a bitmap file; false when
+    // the file was not written (or there is no capture window).
+    virtual bool SaveFrame(const std::string& path) = 0;
     virtual void Stop() = 0;
 };
 

@@ -66,8 +66,8 @@ void CaptureWindow::ShowSourceDialog() { Send(WM_CAP_DLG_VIDEOSOURCE, 0, 0); }
 
 void CaptureWindow::GrabFrame() { Send(WM_CAP_GRAB_FRAME, 0, 0); }
 
-void CaptureWindow::SaveFrame(const std::string& path) {
-    Send(WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>(path.c_str()));
+bool CaptureWindow::SaveFrame(const std::string& path) {
+    return Send(WM_CAP_FILE_SAVEDIBA, 0, reinterpret_cast<LPARAM>(path.c_str())) != 0;
 }
 
 void CaptureWindow::Stop() { Send(WM_CAP_STOP, 0, 0); }

@@ -24,7 +24,7 @@ public:
     void SetVideoFormat(const camera::VideoFormat& format) override;
     void ShowSourceDialog() override;
     void GrabFrame() override;
-    void SaveFrame(const std::string& path) override;
+    bool SaveFrame(const std::string& path) override;
     void Stop() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <ctime>
@@ -29,7 +30,7 @@ bool IsKeyMessage(UINT message) {
 }  // namespace
 
 CTavCamDlg::CTavCamDlg(CaptureWindow& capture)
-    : fx::Dialog(IDD), capture_(capture), session_(capture, *this) {
+    : fx::Dialog(IDD), capture_(capture), session_(capture, *this, places_) {
     OnMessage(WM_PANEL_REPLY, [this](WPARAM, LPARAM l) {
         session_.OnPanelReply(static_cast<std::uint32_t>(l));
         return fx::Handled::With(0);
@@ -248,9 +249,17 @@ std::optional<std::string> CTavCamDlg::AskSavePath() {
     return std::string(savePath_.data());
 }
 
-void CTavCamDlg::StartProgram(const char* file) { fx::ShellStart(file, SW_SHOWNORMAL); }
+bool CTavCamDlg::StartProgram(const std::string& path, const std::string& folder) {
+    // Its own folder as its current folder, so that nothing it looks for
+    // there is taken from this program's data folder.
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, nullptr, path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
 
-void CTavCamDlg::ShowError(const char* text) { MessageBoxA(hwnd(), text, suite::kTitleCamera, MB_OK); }
+void CTavCamDlg::ShowError(const std::string& text) {
+    MessageBoxA(hwnd(), text.c_str(), suite::kTitleCamera, MB_OK);
+}
 
 void CTavCamDlg::CloseDialog() { OnOK(); }
 

@@ -8,6 +8,7 @@
 #include "camera/CameraSession.h"
 #include "camera/CaptureWindow.h"
 #include "camera/FrameDialogs.h"
+#include "camera/WinProgramPlaces.h"
 #include "framework/Dialog.h"
 
 class CTavCamDlg : public fx::Dialog, private camera::CameraView {
@@ -51,12 +52,13 @@ private:
     void SendToPanel(std::uint32_t commandCode) override;
     void PlayShutterSound() override;
     std::optional<std::string> AskSavePath() override;
-    void StartProgram(const char* file) override;
-    void ShowError(const char* text) override;
+    bool StartProgram(const std::string& path, const std::string& folder) override;
+    void ShowError(const std::string& text) override;
     void CloseDialog() override;
     void EndProgram(int exitCode) override;
 
     CaptureWindow& capture_;
+    WinProgramPlaces places_;
     camera::CameraSession session_;
     CPreviewFrameDlg frame_;
     CFlashDlg flash_;

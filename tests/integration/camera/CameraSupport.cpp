@@ -1,6 +1,7 @@
 #include "CameraSupport.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,69 @@ void PressButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+HWND WaitForCameraBox(DWORD pid, const std::string& text, DWORD ms) {
+    HWND box = nullptr;
+    harness::WaitFor(
+        [&] {
+            box = FindDialogOf(pid, "TavCam");
+            return box && FindChild(box, [&](HWND c) { return harness::WindowText(c) == text; }) != nullptr;
+        },
+        ms);
+    return box && FindChild(box, [&](HWND c) { return harness::WindowText(c) == text; }) ? box : nullptr;
+}
+
+namespace {
+constexpr char kVideoProgramKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\moviemk.exe";
+}  // namespace
+
+bool VideoProgramRegistered(HKEY hive) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(hive, kVideoProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+VideoProgramRegistration::VideoProgramRegistration(HKEY hive, const std::string& value, DWORD type)
+    : hive_(hive) {
+    if (VideoProgramRegistered(hive)) return;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(hive, kVideoProgramKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    ok_ = RegSetValueExA(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!ok_) RegDeleteKeyA(hive_, kVideoProgramKey);
+}
+
+VideoProgramRegistration::~VideoProgramRegistration() {
+    if (ok_) RegDeleteKeyA(hive_, kVideoProgramKey);
+}
+
+std::string ProgramFilesFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    return path;
+}
+
+std::string InstalledVideoProgramPath() { return ProgramFilesFolder() + "\\Movie Maker\\moviemk.exe"; }
+
+InstalledVideoProgram::InstalledVideoProgram(const std::string& testProgram)
+    : folder_(ProgramFilesFolder() + "\\Movie Maker") {
+    if (ProgramFilesFolder().empty()) return;
+    if (GetFileAttributesA(InstalledVideoProgramPath().c_str()) != INVALID_FILE_ATTRIBUTES) return;
+    madeFolder_ = CreateDirectoryA(folder_.c_str(), nullptr) != FALSE;
+    ok_ = CopyFileA((harness::TestBinDir() + "\\" + testProgram).c_str(), InstalledVideoProgramPath().c_str(),
+                    TRUE) != FALSE;
+}
+
+InstalledVideoProgram::~InstalledVideoProgram() {
+    if (ok_) {
+        DeleteFileA(InstalledVideoProgramPath().c_str());
+        DeleteFileA((folder_ + "\\started.log").c_str());
+    }
+    if (madeFolder_) RemoveDirectoryA(folder_.c_str());
+}
+
 bool Camera::Start(DWORD ms) {
     if (!process_.Start(folder_ + "\\TavCam.exe", folder_)) return false;
     harness::WaitFor(
@@ -140,6 +204,36 @@ void Camera::Choose(int list, int index) const {
 void Camera::Key(HWND target, UINT message, UINT key) const {
     const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
     PostMessageA(target, message, key, up ? static_cast<LPARAM>(0xC0000001u) : 1);
+}
+
+bool Camera::SaveAs(const std::string& path, DWORD ms) {
+    Click(kSave);
+    HWND saveAs = WaitForDialogOf(process_.pid(), "Save As", ms);
+    if (!saveAs) return false;
+    HWND nameBox = FindChild(saveAs, [](HWND c) {
+        char cls[32] = {};
+        GetClassNameA(c, cls, sizeof cls);
+        return _stricmp(cls, "Edit") == 0 && IsWindowVisible(c);
+    });
+    if (!nameBox) return false;
+    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PressButton(saveAs, IDOK);
+    // The dialog's questions are boxes of the same process with a Yes
+    // button; each is answered once.
+    HWND answered = nullptr;
+    return harness::WaitFor(
+        [&] {
+            if (!IsWindow(saveAs)) return true;
+            HWND question = harness::FindProcessWindow(process_.pid(), [&](HWND w) {
+                return w != saveAs && w != answered && IsWindowVisible(w) && GetDlgItem(w, IDYES) != nullptr;
+            });
+            if (question) {
+                PressButton(question, IDYES);
+                answered = question;
+            }
+            return false;
+        },
+        ms);
 }
 
 DWORD Camera::WaitExit(DWORD ms) {

@@ -54,6 +54,49 @@ HWND WaitForDialogOf(DWORD pid, const char* title, DWORD ms);
 HWND FindMainDialog(DWORD pid);
 // A click on button `id` of a dialog, posted as the button posts it.
 void PressButton(HWND dialog, int id);
+// A message box of process `pid` titled "TavCam" that shows `text`, waiting
+// up to `ms`; nullptr when none shows.
+HWND WaitForCameraBox(DWORD pid, const std::string& text, DWORD ms);
+
+// The video program's "App Paths" registration in `hive` (a REG_SZ or
+// REG_EXPAND_SZ default value), removed again on destruction. Refuses
+// (ok() false) when the hive has one already.
+class VideoProgramRegistration {
+public:
+    VideoProgramRegistration(HKEY hive, const std::string& value, DWORD type);
+    ~VideoProgramRegistration();
+    VideoProgramRegistration(const VideoProgramRegistration&) = delete;
+    VideoProgramRegistration& operator=(const VideoProgramRegistration&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    HKEY hive_;
+    bool ok_ = false;
+};
+// True when `hive` has an "App Paths" key for the video program.
+bool VideoProgramRegistered(HKEY hive);
+
+// The Program Files folder programs are installed in, and the video
+// program's path in it.
+std::string ProgramFilesFolder();
+std::string InstalledVideoProgramPath();
+
+// A test program copied to where Movie Maker installs the video program,
+// removed again (with the folder, when it made it) on destruction. Refuses
+// (ok() false) when a file is there already.
+class InstalledVideoProgram {
+public:
+    explicit InstalledVideoProgram(const std::string& testProgram);
+    ~InstalledVideoProgram();
+    InstalledVideoProgram(const InstalledVideoProgram&) = delete;
+    InstalledVideoProgram& operator=(const InstalledVideoProgram&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string folder_;
+    bool madeFolder_ = false;
+    bool ok_ = false;
+};
 
 // One running TavCam.exe.
 class Camera {
@@ -84,6 +127,10 @@ public:
     void Choose(int list, int index) const;
     // Key messages posted to `target` (the dialog, a control, the frame).
     void Key(HWND target, UINT message, UINT key) const;
+    // Presses Save to File, names `path` in the Save As dialog and confirms
+    // it, answering Yes to the dialog's own questions (replace, create);
+    // true once the Save As dialog has closed within `ms`.
+    bool SaveAs(const std::string& path, DWORD ms = 15000);
 
     std::vector<std::string> Log() const { return CameraLog(folder_); }
     int CountLog(const std::string& prefix) const { return camera_test::CountLog(folder_, prefix); }

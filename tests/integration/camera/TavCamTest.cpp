@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "CameraSupport.h"
@@ -315,6 +316,84 @@ TEST_F(TavCam, CancelledSaveKeepsTheStill) {
     EXPECT_TRUE(camera.WaitForLog("preview 1", 3000, 2));
 }
 
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char chunk[256];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
+        std::fclose(f);
+    }
+    return text;
+}
+
+bool WriteFileText(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// A place the still cannot be written to: the user is told which file, the
+// still stays with Save enabled and a file that was there keeps what it
+// held; a save to a good place then works.
+TEST_F(TavCam, AFailedSaveIsReportedAndTheStillKeptUntilASaveWorks) {
+    camera.Click(kSnapshot);
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 3000));
+    const long grabbed = camera.LastGrab();
+    ASSERT_GE(grabbed, 0);
+
+    // (A read-only file cannot stand for a place that fails here: Wine
+    // running as root writes it all the same.)
+    const std::string earlier = "an earlier picture";
+    const std::string held = dir.file("held.bmp");
+    ASSERT_TRUE(WriteFileText(held, earlier));
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::string refused = dir.file("refused.bmp");
+
+    const struct {
+        const char* what;
+        std::string path;
+        const char* settings;
+    } cases[] = {
+        {"a file another program holds open unshared", held, ""},
+        {"a camera that cannot write the file", refused, "save 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteCameraSettings(dir.path(), c.settings));
+        const size_t before = camera.Log().size();
+        ASSERT_TRUE(camera.SaveAs(c.path));
+        HWND box = WaitForCameraBox(camera.process().pid(), "Can not save the picture to\n" + c.path, 10000);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), camera.wnd());
+        if (&c == &cases[0]) harness::Screenshot(box, "TavCam_save_failed");
+        EXPECT_EQ(LogFrom(before), Lines{"save-failed " + c.path});
+        PressButton(box, IDOK);
+        EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+        harness::PumpMessages(300);
+        EXPECT_EQ(LogFrom(before), Lines{"save-failed " + c.path}) << "the live picture did not come back";
+        EXPECT_TRUE(camera.Enabled(kSave));
+        EXPECT_TRUE(camera.Enabled(kPreview));
+        EXPECT_FALSE(camera.Enabled(kSnapshot));
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(FileText(held), earlier);
+    EXPECT_EQ(GetFileAttributesA(refused.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // The same still, saved to a good place.
+    ASSERT_TRUE(WriteCameraSettings(dir.path(), ""));
+    const std::string good = dir.file("good.bmp");
+    ASSERT_TRUE(camera.SaveAs(good));
+    ASSERT_TRUE(camera.WaitForLog("save " + std::to_string(grabbed) + " " + good));
+    EXPECT_TRUE(camera.WaitForLog("preview 1", 5000, 2));
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 3000));
+    const Bitmap bmp = ReadBitmap(good);
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(FrameNumber(bmp.width, [&](int x, int y) { return bmp.Pixel(x, y); }), grabbed);
+}
+
 TEST_F(TavCam, SelfTimerOfOneSecondTakesThePicture) {
     camera.Choose(kTimerList, 0);
     harness::PumpMessages(100);
@@ -446,24 +525,136 @@ TEST_F(TavCam, SecondCopyEndsWithCode1AndLeavesTheFirstAlone) {
     EXPECT_EQ(camera.CountLog("create"), 1);
 }
 
-TEST_F(TavCam, StartHandsOverToTheVideoProgramAndEndsWithCode1) {
+// The video program's copy planted in the data folder is never run: the
+// user is told it was not found, and the camera stays live here.
+TEST_F(TavCam, StartWithTheVideoProgramOnlyInTheDataFolderSaysItIsNotFoundAndKeepsTheCamera) {
+    ASSERT_FALSE(VideoProgramRegistered(HKEY_CURRENT_USER));
+    ASSERT_FALSE(VideoProgramRegistered(HKEY_LOCAL_MACHINE));
+    ASSERT_EQ(GetFileAttributesA(InstalledVideoProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_TRUE(dir.CopyFromTestBin("ProgramRecorder.exe", "moviemk.exe"));
-    camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+
     camera.Click(kStart);
-    EXPECT_EQ(camera.WaitExit(), 1u);
-    EXPECT_EQ(camera.CountLog("disconnect"), 1);
-    EXPECT_EQ(camera.CountLog("grab"), 0);
-    EXPECT_TRUE(harness::WaitFor(
-        [&] {
-            FILE* f = std::fopen(dir.file("started.log").c_str(), "rb");
-            if (!f) return false;
-            char line[128] = {};
-            const bool found = std::fgets(line, sizeof line, f) && std::string(line).rfind("moviemk.exe|", 0) == 0;
-            std::fclose(f);
-            return found;
-        },
-        10000));
+    HWND box = WaitForCameraBox(camera.process().pid(), "Video program moviemk.exe is not found!", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), camera.wnd());
+    harness::Screenshot(box, "TavCam_video_program_not_found");
+    // The live picture runs on behind the box.
+    const POINT origin = ClientOrigin(camera.frame());
+    const auto shownFrame = [&] {
+        return FrameNumber(320, [&](int x, int y) { return harness::ScreenPixel(origin.x + x, origin.y + y); });
+    };
+    const long before = shownFrame();
+    EXPECT_TRUE(harness::WaitFor([&] { return shownFrame() > before; }, 3000)) << "still live";
+    PressButton(box, IDOK);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+
+    harness::PumpMessages(1000);
+    EXPECT_EQ(GetFileAttributesA(dir.file("started.log").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the planted copy ran";
+    EXPECT_TRUE(camera.process().Running());
+    EXPECT_EQ(camera.CountLog("disconnect"), 0);
+    EXPECT_TRUE(IsWindowVisible(camera.wnd()));
+    EXPECT_TRUE(IsWindowVisible(camera.frame()));
+    for (int id : {kSnapshot, kStart, kSource}) EXPECT_TRUE(camera.Enabled(id)) << id;
+    camera.Click(kSnapshot);
+    EXPECT_TRUE(camera.WaitForLog("grab "));
+}
+
+// A registered file that is no program: the user is told which file would
+// not start, and the camera stays.
+TEST_F(TavCam, StartWithAVideoProgramThatDoesNotStartSaysSoAndKeepsTheCamera) {
+    const std::string broken = dir.file("Broken Tools");
+    ASSERT_TRUE(CreateDirectoryA(broken.c_str(), nullptr));
+    const std::string program = broken + "\\moviemk.exe";
+    ASSERT_TRUE(WriteFileText(program, "not a program"));
+    VideoProgramRegistration registration(HKEY_CURRENT_USER, program, REG_SZ);
+    ASSERT_TRUE(registration.ok());
+
+    camera.Click(kStart);
+    HWND box = WaitForCameraBox(camera.process().pid(), "Can not start the video program\n" + program, 10000);
+    ASSERT_NE(box, nullptr);
+    PressButton(box, IDOK);
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+    harness::PumpMessages(300);
+    EXPECT_TRUE(camera.process().Running());
+    EXPECT_EQ(camera.CountLog("disconnect"), 0);
+    EXPECT_TRUE(IsWindowVisible(camera.frame()));
+    EXPECT_TRUE(camera.Enabled(kStart));
+}
+
+// Lines of "started.log" in `folder`, as the test program writes them.
+Lines StartedLines(const std::string& folder) {
+    Lines lines;
+    FILE* f = std::fopen((folder + "\\started.log").c_str(), "rb");
+    if (!f) return lines;
+    char line[256] = {};
+    while (std::fgets(line, sizeof line, f)) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        lines.push_back(s);
+    }
+    std::fclose(f);
+    return lines;
+}
+
+// The video program registered by the user or the machine, or installed in
+// Movie Maker's folder, is started from there, while a copy in the data
+// folder stays untouched; TavCam cancels its countdown, lets the camera go
+// and ends with code 1.
+TEST(TavCamVideoProgram, StartHandsOverToTheInstalledProgramByItsFullPathAndEndsWithCode1) {
+    ASSERT_FALSE(VideoProgramRegistered(HKEY_CURRENT_USER));
+    ASSERT_FALSE(VideoProgramRegistered(HKEY_LOCAL_MACHINE));
+    const char* kVariable = "TAV_TEST_VIDEO_TOOLS";
+    const struct {
+        const char* what;
+        HKEY hive;  // nullptr: installed in the program folder
+        DWORD type;
+        std::string value;  // "<folder>" stands for the program's folder
+    } cases[] = {
+        {"user registration, quoted", HKEY_CURRENT_USER, REG_SZ, "\"<folder>\\moviemk.exe\""},
+        {"machine registration, expandable", HKEY_LOCAL_MACHINE, REG_EXPAND_SZ,
+         std::string("%") + kVariable + "%\\moviemk.exe"},
+        {"Movie Maker's folder", nullptr, REG_SZ, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::WorkDir dir;
+        ASSERT_TRUE(AddCamera(dir));
+        ASSERT_TRUE(dir.CopyFromTestBin("ProgramRecorder.exe", "moviemk.exe"));
+        std::string folder = dir.file("Video Tools");
+        std::optional<VideoProgramRegistration> registration;
+        std::optional<InstalledVideoProgram> installed;
+        if (c.hive) {
+            ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+            ASSERT_TRUE(dir.CopyFromTestBin("ProgramRecorder.exe", "Video Tools\\moviemk.exe"));
+            std::string value = c.value;
+            const size_t at = value.find("<folder>");
+            if (at != std::string::npos) value.replace(at, 8, folder);
+            ASSERT_TRUE(SetEnvironmentVariableA(kVariable, folder.c_str()));
+            registration.emplace(c.hive, value, c.type);
+            ASSERT_TRUE(registration->ok());
+        } else {
+            folder = ProgramFilesFolder() + "\\Movie Maker";
+            installed.emplace("ProgramRecorder.exe");
+            ASSERT_TRUE(installed->ok()) << InstalledVideoProgramPath();
+        }
+        harness::PanelStandIn panel;
+        ASSERT_TRUE(panel.Start(dir));
+        Camera camera(dir.path());
+        ASSERT_TRUE(camera.Start());
+        ASSERT_TRUE(camera.WaitForLog("preview 1"));
+        camera.Click(kTimerButton);
+        ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+
+        camera.Click(kStart);
+        EXPECT_EQ(camera.WaitExit(), 1u);
+        EXPECT_EQ(camera.CountLog("disconnect"), 1);
+        EXPECT_EQ(camera.CountLog("grab"), 0) << "the countdown was cancelled";
+        EXPECT_TRUE(harness::WaitFor([&] { return !StartedLines(folder).empty(); }, 10000));
+        EXPECT_EQ(StartedLines(folder), Lines{"moviemk.exe|"});
+        EXPECT_TRUE(StartedLines(dir.path()).empty()) << "the data folder's copy ran";
+        SetEnvironmentVariableA(kVariable, nullptr);
+    }
 }
 
 TEST_F(TavCam, SourceDialogDisablesTheControlsWhileOpen) {

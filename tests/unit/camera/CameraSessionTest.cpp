@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeProgramPlaces.h"
 #include "camera/res/resource.h"
 
 namespace {
@@ -67,7 +68,12 @@ public:
     }
     void ShowSourceDialog() override;
     void GrabFrame() override { log_.push_back("grab"); }
-    void SaveFrame(const std::string& path) override { log_.push_back("save " + path); }
+    // Whether the file gets written.
+    bool saves = true;
+    bool SaveFrame(const std::string& path) override {
+        log_.push_back("save " + path);
+        return saves;
+    }
     void Stop() override { log_.push_back("stop"); }
 
     // Enabled controls at the time the source dialog opened.
@@ -160,8 +166,13 @@ public:
         log_.push_back("ask path");
         return savePath;
     }
-    void StartProgram(const char* file) override { log_.push_back(std::string("start ") + file); }
-    void ShowError(const char* text) override { log_.push_back(std::string("error ") + text); }
+    // Whether a program started gets going.
+    bool programStarts = true;
+    bool StartProgram(const std::string& path, const std::string& folder) override {
+        log_.push_back("start " + path + " in " + folder);
+        return programStarts;
+    }
+    void ShowError(const std::string& text) override { log_.push_back("error " + text); }
     void CloseDialog() override {
         log_.push_back("close");
         closed = true;
@@ -209,7 +220,8 @@ protected:
     Log log;
     FakeCapture capture{log};
     FakeView view{log};
-    CameraSession session{capture, view};
+    camera_fakes::FakeProgramPlaces places;
+    CameraSession session{capture, view, places};
 };
 
 TEST_F(Session, FillsTheListsAndButtonPictures) {
@@ -255,7 +267,8 @@ TEST_F(Session, NoCaptureWindowOrNoDriverIsReportedOnceAndNothingElseHappens) {
         FakeView v(log2);
         cap.creates = windowCreated;
         cap.connects = false;
-        CameraSession s(cap, v);
+        camera_fakes::FakeProgramPlaces places2;
+        CameraSession s(cap, v, places2);
         s.FillControls();
         EXPECT_FALSE(s.ConnectCamera());
         const Log expected = windowCreated ? Log{"create", "connect", "error Camera is not connected!"}
@@ -516,6 +529,28 @@ TEST_F(Session, SaveAsksForAPathWritesTheStillAndReturnsToPreview) {
     EXPECT_EQ(session.mode(), CameraMode::Preview);
 }
 
+TEST_F(Session, AFailedSaveIsReportedAndTheStillKeptForAnotherPlace) {
+    Connect();
+    session.OnSnapshotButton();
+    Take();
+    capture.saves = false;
+    view.savePath = "E:\\full disk\\20080315142530.bmp";
+    session.OnSaveButton();
+    EXPECT_EQ(Take(), (Log{"ask path", "save E:\\full disk\\20080315142530.bmp",
+                           "error Can not save the picture to\nE:\\full disk\\20080315142530.bmp"}));
+    EXPECT_EQ(session.mode(), CameraMode::Still);
+    EXPECT_TRUE(view.enabled[IDC_SAVE_TO_FILE]);
+    EXPECT_TRUE(view.enabled[IDC_PREVIEW]);
+    EXPECT_FALSE(view.enabled[IDC_SNAPSHOT]);
+
+    capture.saves = true;
+    view.savePath = "C:\\pictures\\20080315142530.bmp";
+    session.OnSaveButton();
+    EXPECT_EQ(Take(), (Log{"ask path", "save C:\\pictures\\20080315142530.bmp", "preview on"}));
+    EXPECT_EQ(session.mode(), CameraMode::Preview);
+    EXPECT_FALSE(view.enabled[IDC_SAVE_TO_FILE]);
+}
+
 TEST_F(Session, SourceButtonDisablesTheControlsWhileTheDriversDialogIsOpen) {
     capture.caps.hasSourceDialog = true;
     Connect();
@@ -582,13 +617,61 @@ TEST_F(Session, ShutdownDuringAFlashRestoresTheLevelWithoutAPicture) {
     EXPECT_EQ(Take(), (Log{"kill 201", "panel 00E14602", "flash hidden", "frame hidden", "disconnect"}));
 }
 
-TEST_F(Session, StartHandsOverToTheVideoProgramAndEnds) {
+TEST_F(Session, StartHandsOverToTheVideoProgramFoundWhereItIsInstalledAndEnds) {
+    places.appPaths[camera::RegistryHive::Machine] = {"\"D:\\Video Tools\\moviemk.exe\"", false};
+    places.files = {"D:\\Video Tools\\moviemk.exe"};
     Connect();
     session.ToggleSelfTimer();
     Take();
     session.OnStartButton();
-    EXPECT_EQ(Take(), (Log{"start moviemk.exe", "kill 200", "frame hidden", "disconnect", "end 1"}));
+    EXPECT_EQ(Take(), (Log{"start D:\\Video Tools\\moviemk.exe in D:\\Video Tools", "kill 200", "frame hidden",
+                           "disconnect", "end 1"}));
     EXPECT_EQ(view.exitCode, 1);
+}
+
+// The camera is handed over only to a program that got going: otherwise the
+// user is told, and the live picture, the countdown and the connection stay.
+TEST_F(Session, StartWithoutAVideoProgramToHandOverToKeepsTheCamera) {
+    const struct {
+        const char* what;
+        bool installed;
+        bool starts;
+        const char* error;
+    } cases[] = {
+        {"not installed, only a copy in the current folder", false, true,
+         "error Video program moviemk.exe is not found!"},
+        {"installed but does not start", true, false,
+         "error Can not start the video program\nC:\\Program Files\\Movie Maker\\moviemk.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log2;
+        FakeCapture cap(log2);
+        FakeView v(log2);
+        camera_fakes::FakeProgramPlaces places2;
+        places2.files = {"moviemk.exe"};
+        places2.programFiles = {"C:\\Program Files"};
+        if (c.installed) places2.files.insert("C:\\Program Files\\Movie Maker\\moviemk.exe");
+        v.programStarts = c.starts;
+        CameraSession s(cap, v, places2);
+        s.FillControls();
+        ASSERT_TRUE(s.ConnectCamera());
+        s.ToggleSelfTimer();
+        log2.clear();
+
+        s.OnStartButton();
+        Log expected;
+        if (c.installed) expected.push_back("start C:\\Program Files\\Movie Maker\\moviemk.exe in C:\\Program Files\\Movie Maker");
+        expected.push_back(c.error);
+        EXPECT_EQ(log2, expected);
+        EXPECT_TRUE(s.connected());
+        EXPECT_FALSE(s.shutdownDone());
+        EXPECT_EQ(v.exitCode, -1);
+        EXPECT_TRUE(v.frameShown);
+        EXPECT_TRUE(v.Checked(IDC_CAMERA_TIMER)) << "the countdown runs on";
+        EXPECT_EQ(s.mode(), CameraMode::Preview);
+        EXPECT_TRUE(v.enabled[IDC_START]) << "Start can be pressed again";
+    }
 }
 
 TEST_F(Session, StopStopsTheCaptureAndReturnsToPreview) {

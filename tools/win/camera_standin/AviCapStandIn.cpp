@@ -27,6 +27,7 @@ struct Settings {
     int bits = 24;
     bool overlay = false;
     bool sourceDialog = true;
+    bool saves = true;
 };
 
 Settings ReadSettings() {
@@ -41,6 +42,7 @@ Settings ReadSettings() {
         else if (std::sscanf(line, "bits %d", &a) == 1) s.bits = a;
         else if (std::sscanf(line, "overlay %d", &a) == 1) s.overlay = a != 0;
         else if (std::sscanf(line, "source %d", &a) == 1) s.sourceDialog = a != 0;
+        else if (std::sscanf(line, "save %d", &a) == 1) s.saves = a != 0;
     }
     std::fclose(f);
     return s;
@@ -203,7 +205,10 @@ LRESULT CaptureMessage(HWND wnd, Camera& cam, UINT msg, WPARAM w, LPARAM l) {
     case WM_CAP_FILE_SAVEDIBA: {
         const char* path = reinterpret_cast<const char*>(l);
         if (!path) return FALSE;
-        const bool ok = cam.hasGrab && WriteFileBytes(path, camstandin::DibFile(cam.grabbed));
+        // Read now rather than at creation, so that a test can let one save
+        // fail and the next one work.
+        const bool refused = !ReadSettings().saves;
+        const bool ok = cam.hasGrab && !refused && WriteFileBytes(path, camstandin::DibFile(cam.grabbed));
         Log(ok ? "save " + std::to_string(cam.grabbedFrame) + " " + path : std::string("save-failed ") + path);
         return ok;
     }

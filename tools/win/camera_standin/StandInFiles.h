@@ -7,6 +7,9 @@
 //   bits N           its bit depth (default 24)
 //   overlay 1        the driver has an overlay
 //   source 0         the driver has no source dialog
+//   save 0           the driver writes no file and reports the save failed
+//                    (read at each save, the others when the capture
+//                    window is made)
 //
 // "camera-standin.log", one line a request, in order:
 //   create | connect 1|0 | disconnect | caps | rate MS | scale 0|1 |
