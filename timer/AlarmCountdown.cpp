@@ -21,10 +21,11 @@ AlarmCountdown::Step AlarmCountdown::Tick() {
         // early or late: rounded, each one shows the next second and none is
         // skipped.
         const MonotonicMs elapsed = clock_.Monotonic() - ringingStart_;
-        const int64_t seconds = elapsed > 0 ? (elapsed + 500) / 1000 : 0;
+        const int64_t seconds = elapsed > 0 ? (elapsed + kMsPerSecond / 2) / kMsPerSecond : 0;
         if (seconds != shownSeconds_) {
             shownSeconds_ = seconds;
-            ringingText_ = FormatDuration(static_cast<int32_t>(std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max())));
+            constexpr int64_t kLongest = std::numeric_limits<int32_t>::max();
+            ringingText_ = FormatDuration(static_cast<int32_t>(std::min(seconds, kLongest)));
             step.textChanged = true;
         }
         return step;

@@ -15,6 +15,7 @@ using WallSeconds = int64_t;
 // Milliseconds of a count that runs at the pace of real time and never
 // back; only differences between two readings mean anything.
 using MonotonicMs = int64_t;
+constexpr MonotonicMs kMsPerSecond = 1000;
 
 struct LocalTime {
     int year = 1970;
@@ -47,7 +48,7 @@ public:
 
 // Whole seconds from `from` to `to`, rounded down; 0 when `to` is earlier.
 inline int64_t WholeSecondsBetween(MonotonicMs from, MonotonicMs to) {
-    return to > from ? (to - from) / 1000 : 0;
+    return to > from ? (to - from) / kMsPerSecond : 0;
 }
 
 }  // namespace timer

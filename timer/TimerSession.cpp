@@ -36,7 +36,7 @@ void TimerSession::Restart(MonotonicMs now) {
     // negative reading, left by a clock set back; elapsed time is never
     // below zero.
     values_.stopwatchSeconds = std::max<int32_t>(values_.stopwatchSeconds, 0);
-    stopwatchStart_ = now - int64_t{values_.stopwatchSeconds} * 1000;
+    stopwatchStart_ = now - values_.stopwatchSeconds * kMsPerSecond;
     countdownMark_ = now;
 }
 
@@ -97,7 +97,7 @@ bool TimerSession::AdvanceStopwatch(MonotonicMs now) {
 bool TimerSession::AdvanceCountdown(MonotonicMs now) {
     const int64_t elapsed = WholeSecondsBetween(countdownMark_, now);
     if (elapsed == 0) return false;
-    countdownMark_ += elapsed * 1000;
+    countdownMark_ += elapsed * kMsPerSecond;
     if (!values_.alarmChecked || values_.alarmRemaining <= 0) return false;
     // A late tick counts off every second it missed at once.
     const int64_t left = static_cast<int64_t>(values_.alarmRemaining) - elapsed;

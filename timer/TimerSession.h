@@ -54,6 +54,10 @@ public:
     // Saves once; afterwards the ticks do nothing.
     void FinalSave();
 
+    // The window's half-second tick: the clock line once per new calendar
+    // second; the stopwatch and the countdown by the whole seconds elapsed
+    // on the steady clock since they last moved (a late tick moves them by
+    // all it missed at once).
     TickResult Tick();
 
     // Stopwatch "Reset": saves; returns the new stopwatch text, "0:00:00"
