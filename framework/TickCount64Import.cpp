@@ -3,15 +3,17 @@
 // pointer; defining that pointer here, in an object linked into every
 // program, keeps the import out of the executable. The call uses the
 // system's own function where it exists and otherwise extends GetTickCount.
+// The program's own code reads the same count through fx::TickCount64.
 #include <windows.h>
 
+#include "framework/TickCount64.h"
 #include "framework/TickExtender.h"
 
 namespace {
 
 using TickCount64Fn = ULONGLONG(WINAPI*)();
 
-ULONGLONG WINAPI TickCount64() {
+ULONGLONG WINAPI SystemOrExtendedTickCount() {
     static const TickCount64Fn system = reinterpret_cast<TickCount64Fn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount64")));
     if (system != nullptr) return system();
@@ -21,6 +23,8 @@ ULONGLONG WINAPI TickCount64() {
 
 }  // namespace
 
+uint64_t fx::TickCount64() { return SystemOrExtendedTickCount(); }
+
 #if defined(__i386__)
 #define TAV_TICKCOUNT64_IMPORT "__imp__GetTickCount64@0"
 #else
@@ -28,5 +32,5 @@ ULONGLONG WINAPI TickCount64() {
 #endif
 extern "C" {
 extern const TickCount64Fn tavGetTickCount64Import __asm__(TAV_TICKCOUNT64_IMPORT);
-const TickCount64Fn tavGetTickCount64Import = &TickCount64;
+const TickCount64Fn tavGetTickCount64Import = &SystemOrExtendedTickCount;
 }

@@ -1,6 +1,7 @@
 // The "Alarm" dialog without the window: in every mode but "Alarm" a ten
 // second countdown with a shrinking bar that ends the dialog with OK; in
-// "Alarm" mode an empty bar and the time it has been ringing.
+// "Alarm" mode an empty bar and the time it has been ringing, measured on the
+// steady clock so that setting the calendar clock does not move it.
 #pragma once
 
 #include "timer/Clock.h"
@@ -31,8 +32,9 @@ private:
     Clock& clock_;
     bool ringing_;
     int counter_;
-    WallSeconds ringingStart_ = 0;
-    WallSeconds lastShownSecond_ = 0;
+    // Steady time at which the ringing began, and the seconds last shown.
+    MonotonicMs ringingStart_ = 0;
+    int64_t shownSeconds_ = 0;
     Text ringingText_;
 };
 

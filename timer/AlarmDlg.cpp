@@ -26,7 +26,13 @@ bool CAlarmDlg::OnInitDialog() {
     if (countdown_->ringing()) SetItemText(IDC_RINGING_TIME, countdown_->ringingText().c_str());
     SendItem(IDC_ALARM_BAR, PBM_SETPOS, static_cast<WPARAM>(countdown_->barPosition()));
     StartTimer(kTickTimerId, kTickPeriodMs);
-    return true;
+    // The dialog opens over whatever the user was typing into. The keyboard
+    // starts on "Cancel", which the template also makes the default button,
+    // so a stray Enter or Space cancels instead of shutting the machine
+    // down; an action button acts from the keyboard only once the user has
+    // moved to it.
+    SendMessageA(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDCANCEL)), TRUE);
+    return false;  // the focus is set
 }
 
 void CAlarmDlg::OnTick() {

@@ -1,7 +1,8 @@
 // The "Alarm" dialog: a ten-second countdown with a red bar and a sound each
 // second that ends with OK, or in "Alarm" mode a ringing clock that only a
 // button ends. The three action buttons change the current action and end
-// with OK at once; "Cancel" (and Escape) end it with nothing to do.
+// with OK at once; "Cancel" (and Escape) end it with nothing to do. It opens
+// with the keyboard on "Cancel".
 #pragma once
 #include <optional>
 
@@ -21,7 +22,8 @@ private:
     static constexpr UINT kTickPeriodMs = 1000;
 
     bool OnInitDialog() override;
-    // The dialog has no OK button: Enter does not end it.
+    // The dialog has no OK button: an OK command does not end it (Enter
+    // presses the default button, "Cancel", or the button that has the focus).
     void OnOK() override {}
     void OnTick();
     void Choose(int action);

@@ -16,18 +16,19 @@ void AlarmHandler::OnAlarmMessage(int kind, int listSelection,
     alarmShown_ = false;
 }
 
-// The power calls' results are not examined: a failed hibernate or stand by
-// leaves the suspended flag set until the next resume event.
+// No message follows a failed power call. A hibernate or stand by that
+// failed is followed by no resume either, so the instruments must not wait
+// for one.
 void AlarmHandler::CarryOut() {
     constexpr bool kForce = false;
     switch (currentAction_) {
     case kActionHibernate:
         session_.SuspendSave();
-        power_.Hibernate(kForce);
+        if (!power_.Hibernate(kForce)) session_.SuspendRefused();
         break;
     case kActionStandBy:
         session_.SuspendSave();
-        power_.StandBy(kForce);
+        if (!power_.StandBy(kForce)) session_.SuspendRefused();
         break;
     case kActionDoNothing:
     case kActionRing:

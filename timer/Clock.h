@@ -1,6 +1,10 @@
 // Where the timer program's time comes from: the calendar time in whole
-// seconds and its local-time breakdown. The program reads the system clock;
-// tests set "now", move it forward and back, and deliver late ticks.
+// seconds with its local-time breakdown, which only the clock line shows,
+// and a steady millisecond count, which the stopwatch, the countdown and the
+// ringing time measure. Setting the clock (by hand, a time server, daylight
+// saving) moves the first and never the second. The program reads the
+// system's clocks; tests set and move each one on its own and deliver late
+// ticks.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +12,10 @@ namespace timer {
 
 // Calendar time in whole seconds since the epoch.
 using WallSeconds = int64_t;
+// Milliseconds of a count that runs at the pace of real time and never
+// back; only differences between two readings mean anything.
+using MonotonicMs = int64_t;
+constexpr MonotonicMs kMsPerSecond = 1000;
 
 struct LocalTime {
     int year = 1970;
@@ -25,13 +33,22 @@ public:
     virtual WallSeconds Now() = 0;
     // `t` in the local time zone.
     virtual LocalTime Local(WallSeconds t) = 0;
+    virtual MonotonicMs Monotonic() = 0;
 };
 
-// The system's clock and time zone, through the C library.
+// The system's calendar clock and time zone through the C library, and its
+// 64-bit tick count (also on Windows XP, where the 32-bit count is extended
+// past its wrap).
 class SystemClock : public Clock {
 public:
     WallSeconds Now() override;
     LocalTime Local(WallSeconds t) override;
+    MonotonicMs Monotonic() override;
 };
+
+// Whole seconds from `from` to `to`, rounded down; 0 when `to` is earlier.
+inline int64_t WholeSecondsBetween(MonotonicMs from, MonotonicMs to) {
+    return to > from ? (to - from) / kMsPerSecond : 0;
+}
 
 }  // namespace timer

@@ -1,5 +1,6 @@
 #include <ctime>
 
+#include "framework/TickCount64.h"
 #include "timer/Clock.h"
 
 namespace timer {
@@ -21,5 +22,8 @@ LocalTime SystemClock::Local(WallSeconds t) {
     }
     return local;
 }
+
+// The count starts at the system's start, so it stays far below 2^63.
+MonotonicMs SystemClock::Monotonic() { return static_cast<MonotonicMs>(fx::TickCount64()); }
 
 }  // namespace timer

@@ -100,10 +100,8 @@ void CTavTimerDlg::FillLists() {
 
 void CTavTimerDlg::OnTick() {
     const timer::TickResult r = session_.Tick();
-    if (r.clockRefreshed) {
-        SetItemText(IDC_STOPWATCH, r.stopwatchText.c_str());
-        SetItemText(IDC_CLOCK, r.clockText.c_str());
-    }
+    if (r.clockRefreshed) SetItemText(IDC_CLOCK, r.clockText.c_str());
+    if (r.stopwatchShown) SetItemText(IDC_STOPWATCH, r.stopwatchText.c_str());
     if (r.countdownShown) SetItemText(IDC_COUNTDOWN, r.countdownText.c_str());
     if (r.alarmDue) {
         deliveringAlarm_ = true;

@@ -8,8 +8,7 @@ namespace timer {
 
 namespace {
 
-// A span of wall-clock seconds as a 32-bit count: the clock may be set far
-// forward or back, and the counts must never wrap.
+// A span of seconds as a 32-bit count that never wraps.
 int32_t ToCount(int64_t seconds) {
     return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -27,11 +26,18 @@ void TimerSession::Report(SaveError error) const {
 
 void TimerSession::LoadState() {
     const SaveError error = file_.Load(values_);
-    const WallSeconds now = clock_.Now();
-    stopwatchStart_ = now - values_.stopwatchSeconds;
-    lastShownSecond_ = now;
-    currentTickSecond_ = now;
+    lastShownSecond_ = clock_.Now();
+    Restart(clock_.Monotonic());
     Report(error);
+}
+
+void TimerSession::Restart(MonotonicMs now) {
+    // A file written while the stopwatch counted calendar time may hold a
+    // negative reading, left by a clock set back; elapsed time is never
+    // below zero.
+    values_.stopwatchSeconds = std::max<int32_t>(values_.stopwatchSeconds, 0);
+    stopwatchStart_ = now - values_.stopwatchSeconds * kMsPerSecond;
+    countdownMark_ = now;
 }
 
 void TimerSession::SaveState() { Report(file_.Save(values_)); }
@@ -62,29 +68,45 @@ TickResult TimerSession::Tick() {
     const WallSeconds now = clock_.Now();
     if (now != lastShownSecond_) {
         lastShownSecond_ = now;
-        values_.stopwatchSeconds = ToCount(now - stopwatchStart_);
         r.clockRefreshed = true;
-        r.stopwatchText = FormatDuration(values_.stopwatchSeconds);
         r.clockText = FormatClock(clock_.Local(now));
     }
-    if (now != currentTickSecond_) {
-        const int64_t elapsed = now - currentTickSecond_;
-        currentTickSecond_ = now;
-        // Runs every new second, armed or not, so that arming again never
-        // counts the time spent disarmed.
-        if (values_.alarmChecked && values_.alarmRemaining > 0) {
-            const int64_t left = static_cast<int64_t>(values_.alarmRemaining) - elapsed;
-            values_.alarmRemaining = ToCount(std::max<int64_t>(left, 0));
-            r.countdownShown = true;
-            r.countdownText = countdownText();
-            r.alarmDue = values_.alarmRemaining == 0;
-        }
+    // Saved for a suspend: the resume reloads that state, so nothing counts
+    // until then.
+    if (suspended_) return r;
+    const MonotonicMs elapsedNow = clock_.Monotonic();
+    if (AdvanceStopwatch(elapsedNow) || r.clockRefreshed) {
+        r.stopwatchShown = true;
+        r.stopwatchText = FormatDuration(values_.stopwatchSeconds);
+    }
+    if (AdvanceCountdown(elapsedNow)) {
+        r.countdownShown = true;
+        r.countdownText = countdownText();
+        r.alarmDue = values_.alarmRemaining == 0;
     }
     return r;
 }
 
+bool TimerSession::AdvanceStopwatch(MonotonicMs now) {
+    const int32_t reading = ToCount(WholeSecondsBetween(stopwatchStart_, now));
+    if (reading <= values_.stopwatchSeconds) return false;
+    values_.stopwatchSeconds = reading;
+    return true;
+}
+
+bool TimerSession::AdvanceCountdown(MonotonicMs now) {
+    const int64_t elapsed = WholeSecondsBetween(countdownMark_, now);
+    if (elapsed == 0) return false;
+    countdownMark_ += elapsed * kMsPerSecond;
+    if (!values_.alarmChecked || values_.alarmRemaining <= 0) return false;
+    // A late tick counts off every second it missed at once.
+    const int64_t left = static_cast<int64_t>(values_.alarmRemaining) - elapsed;
+    values_.alarmRemaining = ToCount(std::max<int64_t>(left, 0));
+    return true;
+}
+
 Text TimerSession::ResetStopwatch() {
-    stopwatchStart_ = clock_.Now();
+    stopwatchStart_ = clock_.Monotonic();
     values_.stopwatchSeconds = 0;
     SaveState();
     return ZeroDuration();
@@ -114,7 +136,7 @@ void TimerSession::SelectAction(int position) {
 
 void TimerSession::ResetCountdown() {
     values_.alarmRemaining = values_.alarmPeriod;
-    currentTickSecond_ = clock_.Now();
+    countdownMark_ = clock_.Monotonic();
 }
 
 PeriodPositions TimerSession::periodPositions() const {

@@ -14,8 +14,9 @@ namespace timer {
 
 // What one tick changed on the window.
 struct TickResult {
-    bool clockRefreshed = false;  // a new second: clock and stopwatch texts
+    bool clockRefreshed = false;  // a new wall-clock second: the clock line
     Text clockText;
+    bool stopwatchShown = false;  // a new stopwatch second, or the clock line
     Text stopwatchText;
     bool countdownShown = false;  // the armed countdown moved
     Text countdownText;
@@ -39,16 +40,24 @@ public:
     void LoadState();
     void SaveState();
     // Saves once before a suspend; later calls do nothing until a resume.
+    // Until then the stopwatch and the countdown stand still: a tick that
+    // comes after the machine wakes but before the resume is reported must
+    // not count the time asleep.
     void SuspendSave();
     // After a resume: reloads what SuspendSave wrote, so the time spent
     // suspended is left out. Nothing happens without a SuspendSave first.
     void ResumeLoad();
-    // Another program refused the suspend that SuspendSave saved for: no
-    // resume follows, so the next suspend saves again.
+    // The suspend that SuspendSave saved for did not happen (another program
+    // refused it, or the request failed): no resume follows, so the
+    // instruments go on and the next suspend saves again.
     void SuspendRefused();
     // Saves once; afterwards the ticks do nothing.
     void FinalSave();
 
+    // The window's half-second tick: the clock line once per new calendar
+    // second; the stopwatch and the countdown by the whole seconds elapsed
+    // on the steady clock since they last moved (a late tick moves them by
+    // all it missed at once).
     TickResult Tick();
 
     // Stopwatch "Reset": saves; returns the new stopwatch text, "0:00:00"
@@ -79,15 +88,27 @@ public:
 
 private:
     void Report(SaveError error) const;
+    // Starts the stopwatch and the countdown's seconds afresh from now.
+    void Restart(MonotonicMs now);
+    // Advances the stopwatch reading, which never runs back; true when it
+    // changed.
+    bool AdvanceStopwatch(MonotonicMs now);
+    // Counts off the whole seconds since the last one counted; true when the
+    // armed countdown moved.
+    bool AdvanceCountdown(MonotonicMs now);
 
     Clock& clock_;
     TimerFile file_;
     std::function<void(const char*)> showError_;
 
     StoredTimer values_;
-    WallSeconds stopwatchStart_ = 0;
+    // Wall-clock second of the last clock line.
     WallSeconds lastShownSecond_ = 0;
-    WallSeconds currentTickSecond_ = 0;
+    // Steady time at which the stopwatch read 0.
+    MonotonicMs stopwatchStart_ = 0;
+    // Steady time up to which the countdown's whole seconds are counted off;
+    // it moves on armed or not, so arming never counts the time disarmed.
+    MonotonicMs countdownMark_ = 0;
     bool suspended_ = false;
     bool finalSaved_ = false;
 };

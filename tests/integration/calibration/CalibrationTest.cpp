@@ -20,6 +20,7 @@
 #include "Harness.h"
 
 using harness::ChildProcess;
+using harness::PressKey;
 using harness::WaitFor;
 
 namespace {
@@ -161,16 +162,6 @@ std::string CursorText() {
     POINT at{};
     if (!GetCursorPos(&at)) return "cursor position unknown";
     return "cursor at " + std::to_string(at.x) + "," + std::to_string(at.y);
-}
-
-bool PressKey(WORD vk) {
-    INPUT in[2] = {};
-    in[0].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = vk;
-    in[1].type = INPUT_KEYBOARD;
-    in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    return SendInput(2, in, sizeof(INPUT)) == 2;
 }
 
 class CalibrationTest : public ::testing::Test {

@@ -107,6 +107,10 @@ bool FileVersion(const std::string& path, DWORD& high, DWORD& low);
 // A pixel of the screen, 0x00RRGGBB.
 COLORREF ScreenPixel(int x, int y);
 
+// A real key press and release (SendInput): it reaches the window that has
+// the keyboard, through its program's own message loop.
+bool PressKey(WORD vk);
+
 // A top-level window of this process whose messages go to `handler` first:
 // a value it returns is the message's result, nullopt leaves the message to
 // DefWindowProc. Each class name is registered once, on first use.

@@ -2,7 +2,8 @@
 // resources with a clock the test moves, files in memory and power calls
 // that are recorded and never made: the late tick and the alarm it rings
 // once, both modes of the "Alarm" dialog, each of its buttons and what the
-// window does after an OK, the period lists and the arming button.
+// window does after an OK, the period lists, the arming button, and a clock
+// set forward and back.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -106,14 +107,14 @@ protected:
         dialog.reset();
         harness::PumpMessages(50);
     }
-    // The window's tick `seconds` later.
+    // The window's tick `seconds` of real time later.
     void Tick(int64_t seconds) {
-        clock.now += seconds;
+        clock.Pass(seconds);
         SendMessageA(wnd, WM_TIMER, kMainTick, 0);
     }
     // The alarm dialog's tick `seconds` later.
     void AlarmTick(HWND alarm, int64_t seconds = 1) {
-        clock.now += seconds;
+        clock.Pass(seconds);
         SendMessageA(alarm, WM_TIMER, kAlarmTick, 0);
     }
     void Choose(int list, int position) {
@@ -139,16 +140,16 @@ TEST_F(TimerDialogTest, LateTickRingsOnceAndTheActionFollowsTheOk) {
         int listAction;
         int button;
         std::vector<std::string> calls;
-        bool frozen;     // the final save stopped the ticks
+        bool frozen;     // the stopwatch stands: the final save, or a suspend before its resume
         bool saved;
     } cases[] = {
         {"Do nothing, run out", 3, kNoButton, {}, false, false},
         {"Shut down, run out", 0, kNoButton, {"shut down 1"}, true, true},
-        {"Hibernate, run out", 1, kNoButton, {"hibernate"}, false, true},
-        {"Stand by, run out", 2, kNoButton, {"stand by"}, false, true},
-        {"Shut down countdown, Hibernate pressed", 0, IDC_HIBERNATE, {"hibernate"}, false, true},
+        {"Hibernate, run out", 1, kNoButton, {"hibernate"}, true, true},
+        {"Stand by, run out", 2, kNoButton, {"stand by"}, true, true},
+        {"Shut down countdown, Hibernate pressed", 0, IDC_HIBERNATE, {"hibernate"}, true, true},
         {"Do nothing countdown, Shut down pressed", 3, IDC_SHUT_DOWN, {"shut down 1"}, true, true},
-        {"Alarm, Stand by pressed", 4, IDC_STAND_BY, {"stand by"}, false, true},
+        {"Alarm, Stand by pressed", 4, IDC_STAND_BY, {"stand by"}, true, true},
         {"Shut down countdown, Cancel", 0, IDCANCEL, {}, false, false},
         {"Alarm, Cancel", 4, IDCANCEL, {}, false, false},
     };
@@ -226,7 +227,7 @@ TEST_F(TimerDialogTest, RingingModeCountsUpWithAnEmptyBar) {
             texts.push_back(Text(alarm, IDC_RINGING_TIME));
         }
         EXPECT_EQ(BarPosition(alarm), 0);
-        // Enter does not end it: the dialog has no OK.
+        // An OK command does not end it: the dialog has no OK button.
         SendMessageA(alarm, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(IsWindow(alarm));
         SendMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
@@ -283,16 +284,23 @@ TEST_F(TimerDialogTest, AlarmTimerButtonTogglesItsIconAndIsSaved) {
     EXPECT_EQ(WordAt(File(), 20), 0x80000063u) << "the remaining time stays";
 }
 
-TEST_F(TimerDialogTest, ClockSetForwardAndBackMovesAllThree) {
+TEST_F(TimerDialogTest, ClockSetForwardAndBackMovesOnlyTheClockLine) {
     Open(TimerFileWith({{8, 60u}, {12, 0x80000001u}}));
     Tick(1800);
     EXPECT_EQ(Text(wnd, IDC_CLOCK), "Thu Dec 17 22:30:00 2026");
     EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:31:00");
     EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:30:00");
-    Tick(-900);
-    EXPECT_EQ(Text(wnd, IDC_CLOCK), "Thu Dec 17 22:15:00 2026");
-    EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:16:00");
-    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:45:00");
+    clock.now += 3 * 3600;
+    Tick(1);
+    EXPECT_EQ(Text(wnd, IDC_CLOCK), "Fri Dec 18 01:30:01 2026");
+    EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:31:01");
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:29:59");
+    EXPECT_EQ(FindWindowA(nullptr, "Alarm"), nullptr) << "no alarm from a clock set forward";
+    clock.now -= 5 * 3600;
+    Tick(1);
+    EXPECT_EQ(Text(wnd, IDC_CLOCK), "Thu Dec 17 20:30:02 2026");
+    EXPECT_EQ(Text(wnd, IDC_STOPWATCH), " 0:31:02");
+    EXPECT_EQ(Text(wnd, IDC_COUNTDOWN), " 0:29:58");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the start rule, the version, the default file of a first start, the
 // stopwatch kept across a restart, the save on WM_QUIT, the suspend and
 // resume broadcasts, the alarm of a short countdown in both dialog modes,
+// real key presses on the alarm with the program's power calls recorded,
 // the keys, the About box, and pictures of both dialogs.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include "timer/res/resource.h"
 #include "PanelStandIn.h"
 #include "PanelSupport.h"
+#include "PowerCallRecorder.h"
 #include "tests/unit/timer/TimerFakes.h"
 
 using harness::ChildProcess;
@@ -173,6 +175,7 @@ TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMSUSPEND, 0), TRUE);
     EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "the suspend after a refused one saves again";
+    EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
 
     ASSERT_TRUE(DeleteFileA(File().c_str()));
     SendMessageA(wnd, WM_ENDSESSION, FALSE, 0);
@@ -223,13 +226,70 @@ TEST_F(TavTimerTest, RingingAlarmCountsUpUntilCancel) {
         << harness::WindowText(ringing);
     EXPECT_EQ(SendMessageA(GetDlgItem(alarm, IDC_ALARM_BAR), PBM_GETPOS, 0, 0), 0) << "empty bar";
     EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm-ringing").empty());
-    // Enter does not end it: the dialog has no OK.
+    // An OK command does not end it: the dialog has no OK button.
     PostMessageA(alarm, WM_COMMAND, IDOK, 0);
     harness::PumpMessages(500);
     EXPECT_TRUE(IsWindow(alarm));
     PostMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 5000));
     EXPECT_TRUE(timer.Running());
+}
+
+// The alarm opens over whatever the user is typing into. A stray Enter or
+// Space cancels it; an action button acts from the keyboard only once the
+// user has moved to it. Real key presses; the program's power requests are
+// recorded instead of made.
+TEST_F(TavTimerTest, StrayKeyOnTheAlarmCancelsAndOnlyAChosenButtonActs) {
+    const struct {
+        const char* what;
+        std::vector<WORD> keys;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"Enter", {VK_RETURN}, {}},
+        {"Space", {VK_SPACE}, {}},
+        {"Escape", {VK_ESCAPE}, {}},
+        {"Tab to Stand by, Enter", {VK_TAB, VK_TAB, VK_TAB, VK_RETURN},
+         {"SetSystemPowerState suspend=1 force=0"}},
+        {"Tab to Hibernate, Space", {VK_TAB, VK_TAB, VK_SPACE},
+         {"SetSystemPowerState suspend=0 force=0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // "Shut down" one second after arming.
+        ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{20, 0x80000001u}})));
+        StartTimer();
+        harness::PowerCallRecorder power;
+        ASSERT_TRUE(power.Attach(dir, timer)) << "the recorder took over the power calls";
+        PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_ALARM_TIMER, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_ALARM_TIMER)));
+        HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
+        ASSERT_NE(alarm, nullptr);
+        ASSERT_TRUE(harness::WaitFor([&] { return GetForegroundWindow() == alarm; }, 3000));
+        GUITHREADINFO input{};
+        input.cbSize = sizeof input;
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(alarm, nullptr), &input));
+        EXPECT_EQ(input.hwndFocus, GetDlgItem(alarm, IDCANCEL)) << "the keyboard starts on Cancel";
+        EXPECT_EQ(SendMessageA(alarm, DM_GETDEFID, 0, 0), MAKELRESULT(IDCANCEL, DC_HASDEFID));
+        // Every action saves first; a cancel saves nothing.
+        ASSERT_TRUE(DeleteFileA(File().c_str()));
+
+        for (WORD key : c.keys) ASSERT_TRUE(harness::PressKey(key));
+        EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 3000))
+            << "closed by the keys, well before its ten seconds";
+        if (c.calls.empty()) {
+            const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
+            EXPECT_TRUE(harness::WaitFor(
+                [&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000))
+                << "the stopwatch goes on";
+            EXPECT_TRUE(ReadFileBytes(File()).empty()) << "cancelled: nothing saved";
+        } else {
+            EXPECT_TRUE(harness::WaitFor([&] { return power.Calls() == c.calls; }, 3000));
+            EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "saved before the request";
+        }
+        EXPECT_EQ(power.Calls(), c.calls);
+        EXPECT_TRUE(timer.Running());
+        EXPECT_EQ(QuitTimer(), 0u);
+    }
 }
 
 TEST_F(TavTimerTest, AlarmMessageFromAnotherProgramDoesNothing) {

@@ -25,7 +25,7 @@ TEST(AlarmCountdown, CountdownModeEndsWithOkAfterTenTicks) {
         EXPECT_FALSE(alarm.ringing());
         EXPECT_EQ(alarm.barPosition(), 10) << "full bar";
         for (int tick = 1; tick <= 10; ++tick) {
-            clock.now += 1;
+            clock.Pass(1);
             const AlarmCountdown::Step step = alarm.Tick();
             EXPECT_EQ(alarm.barPosition(), 10 - tick);
             EXPECT_EQ(step.endWithOk, tick == 10) << tick;
@@ -40,14 +40,20 @@ TEST(AlarmCountdown, RingingModeCountsUpUntilAButton) {
     EXPECT_TRUE(alarm.ringing());
     EXPECT_EQ(alarm.barPosition(), 0) << "empty bar";
     EXPECT_STREQ(alarm.ringingText().c_str(), "0:00:00");
+    // Elapsed time in milliseconds; setting the calendar clock moves nothing,
+    // and a tick a little early or late still shows its own second.
     const struct {
-        int advance;
+        int64_t advanceMs;
+        int64_t clockSet;
         bool changed;
         const char* text;
-    } ticks[] = {{1, true, " 0:00:01"}, {0, false, " 0:00:01"}, {1, true, " 0:00:02"},
-                 {3600, true, " 1:00:02"}, {20, true, " 1:00:22"}};
+    } ticks[] = {{1000, 0, true, " 0:00:01"},   {0, 0, false, " 0:00:01"},
+                 {985, 0, true, " 0:00:02"},    {1030, 0, true, " 0:00:03"},
+                 {0, -7200, false, " 0:00:03"}, {1000, 3 * 3600, true, " 0:00:04"},
+                 {3600000, 0, true, " 1:00:04"}, {20000, 0, true, " 1:00:24"}};
     for (const auto& t : ticks) {
-        clock.now += t.advance;
+        clock.monotonic += t.advanceMs;
+        clock.now += t.clockSet;
         const AlarmCountdown::Step step = alarm.Tick();
         EXPECT_EQ(step.textChanged, t.changed);
         EXPECT_FALSE(step.endWithOk);
@@ -97,23 +103,29 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
         const char* what;
         int selection;
         int button;  // -1: the countdown ran out
+        bool powerStateSucceeds;
         std::vector<std::string> calls;
         bool suspended, finalSaved;
     } cases[] = {
-        {"shut down", timer::kActionShutDown, -1, {"shut down 1"}, false, true},
-        {"hibernate", timer::kActionHibernate, -1, {"hibernate"}, true, false},
-        {"stand by", timer::kActionStandBy, -1, {"stand by"}, true, false},
-        {"do nothing", timer::kActionDoNothing, -1, {}, false, false},
-        {"ringing, then Stand by", timer::kActionRing, timer::kActionStandBy, {"stand by"}, true, false},
+        {"shut down", timer::kActionShutDown, -1, true, {"shut down 1"}, false, true},
+        {"hibernate", timer::kActionHibernate, -1, true, {"hibernate"}, true, false},
+        {"stand by", timer::kActionStandBy, -1, true, {"stand by"}, true, false},
+        {"do nothing", timer::kActionDoNothing, -1, true, {}, false, false},
+        {"ringing, then Stand by", timer::kActionRing, timer::kActionStandBy, true, {"stand by"},
+         true, false},
         {"Hibernate during a shut-down countdown", timer::kActionShutDown, timer::kActionHibernate,
-         {"hibernate"}, true, false},
+         true, {"hibernate"}, true, false},
         {"Shut down during a do-nothing countdown", timer::kActionDoNothing, timer::kActionShutDown,
-         {"shut down 1"}, false, true},
-        {"no selection counts as shut down", -1, -1, {"shut down 1"}, false, true},
+         true, {"shut down 1"}, false, true},
+        {"no selection counts as shut down", -1, -1, true, {"shut down 1"}, false, true},
+        // No resume follows a failed request: the instruments go on.
+        {"stand by refused", timer::kActionStandBy, -1, false, {"stand by"}, false, false},
+        {"hibernate refused", timer::kActionHibernate, -1, false, {"hibernate"}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         timer_test::RecordingPowerSystem fresh;
+        fresh.powerStateSucceeds = c.powerStateSucceeds;
         tavtest::MemoryFileSystem freshFiles;
         freshFiles.files["TavTimer.dat"] = timer_test::TimerFileWith({{12, 0x80000001u}});
         timer::TimerSession s(clock, freshFiles, [](const char*) {});
@@ -129,7 +141,7 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
         EXPECT_EQ(s.suspended(), c.suspended);
         EXPECT_EQ(s.finalSaved(), c.finalSaved);
         // The state reached the file before the machine would go away.
-        const int saves = c.suspended || c.finalSaved ? 1 : 0;
+        const int saves = c.calls.empty() ? 0 : 1;
         int n = 0;
         for (const std::string& m : freshFiles.opened) n += m == "r+b" ? 1 : 0;
         EXPECT_EQ(n, saves);

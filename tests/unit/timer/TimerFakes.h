@@ -16,13 +16,31 @@ namespace timer_test {
 
 using Bytes = std::vector<uint8_t>;
 
-// Starts at Thu Dec 17 22:00:00 2026 in a time zone at UTC.
+// Two clocks the test moves on their own: the calendar clock, which starts
+// at Thu Dec 17 22:00:00 2026 in a time zone at UTC, and the steady count.
+// Pass() lets real time go by (both move); moving `now` alone is someone
+// setting the clock.
 class FakeClock : public timer::Clock {
 public:
     static constexpr timer::WallSeconds kStart = 1797544800;
+    static constexpr timer::MonotonicMs kStartMonotonic = 5 * 86400 * 1000LL + 123;
     timer::WallSeconds now = kStart;
+    timer::MonotonicMs monotonic = kStartMonotonic;
+
+    void Pass(int64_t seconds) {
+        now += seconds;
+        monotonic += seconds * 1000;
+    }
+    // Part of a second: the steady count moves, the calendar second
+    // follows it.
+    void PassMs(int64_t ms) {
+        const int64_t before = monotonic / 1000;
+        monotonic += ms;
+        now += monotonic / 1000 - before;
+    }
 
     timer::WallSeconds Now() override { return now; }
+    timer::MonotonicMs Monotonic() override { return monotonic; }
     // Days since 1970-01-01 to a civil date (proleptic Gregorian).
     timer::LocalTime Local(timer::WallSeconds t) override {
         int64_t days = t / 86400;
@@ -54,6 +72,8 @@ public:
 class RecordingPowerSystem : public PowerSystem {
 public:
     std::vector<std::string> calls;
+    // What SetSystemPowerState answers.
+    bool powerStateSucceeds = true;
     bool SwitchShutdownPrivilege(bool, uint32_t&) override { return true; }
     void ShowError(const std::string&) override {}
     int EndSession(uint32_t flags, uint32_t) override {
@@ -62,7 +82,7 @@ public:
     }
     bool SetSystemPowerState(bool suspend, bool) override {
         calls.push_back(suspend ? "stand by" : "hibernate");
-        return true;
+        return powerStateSucceeds;
     }
 };
 

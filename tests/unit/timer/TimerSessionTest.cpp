@@ -1,6 +1,7 @@
 // The timer's state without its window: the first start, the tick with its
-// clock, stopwatch and countdown, clock changes and late ticks, the period
-// lists, which changes are saved, suspend and resume, and the final save.
+// clock, stopwatch and countdown, clock changes and late ticks, the steady
+// count across the 32-bit tick count's wrap, the period lists, which changes
+// are saved, suspend and resume, and the final save.
 #include "timer/TimerSession.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "TimerFakes.h"
+#include "framework/TickExtender.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ protected:
         session->LoadState();
         return *session;
     }
-    // The next tick `seconds` later (0: within the same second).
+    // The next tick `seconds` of real time later (0: within the same second).
     TickResult TickAfter(int64_t seconds) {
-        clock.now += seconds;
+        clock.Pass(seconds);
         return session->Tick();
     }
     int Saves() const {
@@ -61,20 +63,48 @@ TEST_F(TimerSessionTest, FirstStartWritesTheDefaultFileAndShowsOneHour) {
 TEST_F(TimerSessionTest, ClockAndStopwatchChangeOnlyInANewSecond) {
     files.files[kName] = TimerFileWith({{8, 59u}});
     Start();
-    EXPECT_FALSE(TickAfter(0).clockRefreshed) << "placeholders stay within the start second";
+    const TickResult first = TickAfter(0);
+    EXPECT_FALSE(first.clockRefreshed || first.stopwatchShown)
+        << "placeholders stay within the start second";
     const TickResult r = TickAfter(1);
     ASSERT_TRUE(r.clockRefreshed);
+    ASSERT_TRUE(r.stopwatchShown);
     EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:00:01 2026");
     EXPECT_STREQ(r.stopwatchText.c_str(), " 0:01:00");
     EXPECT_FALSE(r.countdownShown) << "not armed";
-    EXPECT_FALSE(TickAfter(0).clockRefreshed);
+    const TickResult same = TickAfter(0);
+    EXPECT_FALSE(same.clockRefreshed || same.stopwatchShown);
     // Hours are not limited to a day; single-digit days get their zero.
     clock.now = timer_test::FakeClock::kStart - 17 * 86400 + 3 * 3600;
     EXPECT_STREQ(session->ResetStopwatch().c_str(), "0:00:00");
-    clock.now += 100 * 3600 + 61;
+    clock.Pass(100 * 3600 + 61);
     const TickResult later = session->Tick();
     EXPECT_STREQ(later.stopwatchText.c_str(), "100:01:01");
     EXPECT_STREQ(later.clockText.c_str(), "Sat Dec 05 05:01:01 2026");
+}
+
+TEST_F(TimerSessionTest, StopwatchAndCountdownMoveOncePerElapsedSecond) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x8000000Au}});  // armed, 10 s
+    clock.PassMs(477);
+    Start();
+    std::vector<std::string> stopwatch, countdown;
+    int clockLines = 0;
+    // Half-second ticks. The calendar seconds turn 400 ms after the start,
+    // the stopwatch's and the countdown's at whole seconds from it.
+    for (int tick = 1; tick <= 8; ++tick) {
+        clock.PassMs(500);
+        const TickResult r = session->Tick();
+        clockLines += r.clockRefreshed ? 1 : 0;
+        if (r.stopwatchShown &&
+            (stopwatch.empty() || stopwatch.back() != r.stopwatchText.c_str()))
+            stopwatch.push_back(r.stopwatchText.c_str());
+        if (r.countdownShown) countdown.push_back(r.countdownText.c_str());
+    }
+    EXPECT_EQ(clockLines, 4);
+    EXPECT_EQ(stopwatch, (std::vector<std::string>{" 0:00:00", " 0:00:01", " 0:00:02",
+                                                   " 0:00:03", " 0:00:04"}));
+    EXPECT_EQ(countdown, (std::vector<std::string>{" 0:00:09", " 0:00:08", " 0:00:07",
+                                                   " 0:00:06"}));
 }
 
 TEST_F(TimerSessionTest, StopwatchPausesWhileTheProgramIsClosed) {
@@ -82,9 +112,16 @@ TEST_F(TimerSessionTest, StopwatchPausesWhileTheProgramIsClosed) {
     TickAfter(600);
     session->FinalSave();
     EXPECT_EQ(WordAt(File(), 8), 600u);
-    clock.now += 3600;  // an hour later
+    clock.Pass(3600);  // an hour later
     Start();
     EXPECT_STREQ(TickAfter(1).stopwatchText.c_str(), " 0:10:01");
+}
+
+TEST_F(TimerSessionTest, NegativeStopwatchInTheFileStartsAtZero) {
+    files.files[kName] = TimerFileWith({{8, static_cast<uint32_t>(-7095)}});  // "-1:-58:-15"
+    Start();
+    EXPECT_EQ(session->stopwatchSeconds(), 0);
+    EXPECT_STREQ(TickAfter(1).stopwatchText.c_str(), " 0:00:01");
 }
 
 TEST_F(TimerSessionTest, LateTickSubtractsOnceAndRingsOnce) {
@@ -118,22 +155,69 @@ TEST_F(TimerSessionTest, TimeSpentDisarmedIsNotSubtracted) {
     EXPECT_STREQ(TickAfter(1).countdownText.c_str(), " 0:19:59");
 }
 
-TEST_F(TimerSessionTest, ClockSetForwardOrBackMovesEverythingByTheSameAmount) {
-    files.files[kName] = TimerFileWith({{8, 7200u}, {12, 0x80000001u}, {20, 0x80000E10u}});
+TEST_F(TimerSessionTest, SettingTheClockMovesOnlyTheClockLine) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});  // armed, 1:00:00
     Start();
-    TickResult r = TickAfter(1800);
-    EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:30:00 2026");
-    EXPECT_STREQ(r.stopwatchText.c_str(), " 2:30:00");
-    EXPECT_STREQ(r.countdownText.c_str(), " 0:30:00");
-    r = TickAfter(-600);
-    EXPECT_STREQ(r.clockText.c_str(), "Thu Dec 17 22:20:00 2026");
-    EXPECT_STREQ(r.stopwatchText.c_str(), " 2:20:00");
-    EXPECT_STREQ(r.countdownText.c_str(), " 0:40:00");
-    // A clock moved back by years neither wraps the counts nor crashes.
-    r = TickAfter(-int64_t{100} * 365 * 86400);
-    EXPECT_GE(session->alarmRemaining(), 0);
-    EXPECT_EQ(session->alarmRemaining(), 2147483647);
-    EXPECT_FALSE(r.alarmDue);
+    TickAfter(10);
+    constexpr int64_t kCentury = int64_t{36525} * 86400;
+    const struct {
+        const char* what;
+        int64_t set;     // the clock is set by this much...
+        int64_t passed;  // ...then this much real time goes by before the tick
+        const char* clock;
+        const char* stopwatch;
+        const char* countdown;  // nullptr: the countdown does not move
+    } steps[] = {
+        {"forward 3 h", 3 * 3600, 1, "Fri Dec 18 01:00:11 2026", " 0:00:11", " 0:59:49"},
+        {"back 2 h, tick in the same second", -2 * 3600, 0, "Thu Dec 17 23:00:11 2026",
+         " 0:00:11", nullptr},
+        {"a second later", 0, 1, "Thu Dec 17 23:00:12 2026", " 0:00:12", " 0:59:48"},
+        {"back a century", -kCentury, 1, "Fri Dec 17 23:00:13 1926", " 0:00:13", " 0:59:47"},
+        {"forward a century", kCentury, 2, "Thu Dec 17 23:00:15 2026", " 0:00:15", " 0:59:45"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        clock.now += step.set;
+        const TickResult r = TickAfter(step.passed);
+        ASSERT_TRUE(r.clockRefreshed);
+        EXPECT_STREQ(r.clockText.c_str(), step.clock);
+        ASSERT_TRUE(r.stopwatchShown);
+        EXPECT_STREQ(r.stopwatchText.c_str(), step.stopwatch);
+        EXPECT_EQ(r.countdownShown, step.countdown != nullptr);
+        if (step.countdown) {
+            EXPECT_STREQ(r.countdownText.c_str(), step.countdown);
+        }
+        EXPECT_FALSE(r.alarmDue);
+    }
+    // The file holds what elapsed time gives.
+    session->SaveState();
+    EXPECT_EQ(WordAt(File(), 8), 15u);
+    EXPECT_EQ(WordAt(File(), 20), 0x80000000u | 3585u);
+}
+
+// On Windows XP the steady count is the 32-bit tick count extended past its
+// wrap after 49.7 days; the instruments run straight through it.
+TEST_F(TimerSessionTest, SteadyCountFromAWrappingTickCount) {
+    struct WrappingTickClock : timer_test::FakeClock {
+        uint32_t tick = 0xFFFFFFFFu - 2600;
+        fx::TickExtender extender;
+        timer::MonotonicMs Monotonic() override {
+            return static_cast<timer::MonotonicMs>(extender.Extend(tick));
+        }
+    } wrapping;
+    files.files[kName] = TimerFileWith({{8, 100u}, {12, 0x80000001u}, {20, 0x8000000Au}});
+    TimerSession s(wrapping, files, [](const char*) {});
+    s.LoadState();
+    std::vector<int32_t> readings, remaining;
+    for (int i = 0; i < 12; ++i) {  // six seconds in half-second ticks
+        wrapping.tick += 500;
+        if (s.Tick().countdownShown) remaining.push_back(s.alarmRemaining());
+        readings.push_back(s.stopwatchSeconds());
+    }
+    EXPECT_LT(wrapping.tick, 5000u) << "the 32-bit count wrapped";
+    EXPECT_EQ(readings, (std::vector<int32_t>{100, 101, 101, 102, 102, 103, 103, 104, 104, 105,
+                                              105, 106}));
+    EXPECT_EQ(remaining, (std::vector<int32_t>{9, 8, 7, 6, 5, 4}));
 }
 
 TEST_F(TimerSessionTest, CountdownResetStartsTheWholePeriodFromNow) {
@@ -141,10 +225,14 @@ TEST_F(TimerSessionTest, CountdownResetStartsTheWholePeriodFromNow) {
     Start();
     EXPECT_EQ(session->alarmRemaining(), 3600) << "remaining without its flag";
     TickAfter(1000);
-    clock.now += 50;  // no tick in between
+    clock.PassMs(50700);  // no tick in between
     session->ResetCountdown();
     EXPECT_EQ(session->alarmRemaining(), 600);
-    EXPECT_STREQ(TickAfter(1).countdownText.c_str(), " 0:09:59");
+    // The first second is counted a whole second after the reset.
+    clock.PassMs(900);
+    EXPECT_FALSE(session->Tick().countdownShown);
+    clock.PassMs(100);
+    EXPECT_STREQ(session->Tick().countdownText.c_str(), " 0:09:59");
     EXPECT_EQ(Saves(), 0) << "a countdown reset is not saved by itself";
 }
 
@@ -217,7 +305,13 @@ TEST_F(TimerSessionTest, SuspendSavesOnceAndResumeLeavesTheSuspendedTimeOut) {
     EXPECT_EQ(WordAt(File(), 8), 100u);
     EXPECT_EQ(WordAt(File(), 20), 0x80000DACu);  // 3500
 
-    clock.now += 5000;  // asleep
+    // Asleep longer than the countdown had left; the first tick after the
+    // wake comes before the resume is reported, and counts nothing.
+    clock.Pass(5000);
+    TickResult early = session->Tick();
+    EXPECT_TRUE(early.clockRefreshed) << "the clock line shows the time";
+    EXPECT_FALSE(early.stopwatchShown || early.countdownShown || early.alarmDue);
+    EXPECT_EQ(session->alarmRemaining(), 3500);
     session->ResumeLoad();
     EXPECT_FALSE(session->suspended());
     TickResult r = TickAfter(1);
@@ -242,7 +336,7 @@ TEST_F(TimerSessionTest, RefusedSuspendLetsTheNextSuspendSaveAgain) {
     EXPECT_EQ(Saves(), 2);
     EXPECT_EQ(WordAt(File(), 8), 300u) << "the stopwatch as it was at the real suspend";
     EXPECT_EQ(WordAt(File(), 20), 0x80000CE4u);  // 3300
-    clock.now += 5000;
+    clock.Pass(5000);
     session->ResumeLoad();
     const TickResult r = TickAfter(1);
     EXPECT_STREQ(r.stopwatchText.c_str(), " 0:05:01");
