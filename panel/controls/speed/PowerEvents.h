@@ -48,19 +48,17 @@ public:
     // Suspend events run OnSuspend, resume events OnResume; a vetoed suspend
     // query clears the suspended flag again and releases the held messages
     // (no resume follows it, and the state never left the machine, so
-    // nothing is reloaded or pushed); every
-    // other event is ignored. Returns the message's result: 1 (a suspend query is
-    // always granted).
+    // nothing is reloaded or pushed); every other event is ignored. Returns
+    // the message's result: 1 (a suspend query is always granted).
     int OnPowerBroadcast(unsigned event);
     // Once per suspend: suspended flag set, the controller's messages
     // received so far held, "TavCam" closed, settings saved to the disk
     // itself.
     void OnSuspend();
     // Drops the held messages, clears the suspended flag, reloads the
-    // settings, pushes the state and
-    // starts the state-push timer for the full push (1000 ms after a
-    // critical resume, 500 ms otherwise). A resume-suspend that follows an automatic resume
-    // is only counted.
+    // settings, pushes the state and starts the state-push timer for the
+    // full push (1000 ms after a critical resume, 500 ms otherwise). A
+    // resume-suspend that follows an automatic resume is only counted.
     void OnResume(unsigned event);
 
     bool Suspended() const { return suspended_; }
