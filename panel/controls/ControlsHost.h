@@ -92,6 +92,12 @@ public:
     // The whole hardware state to the controller; a full push adds the camera
     // power cycle, the LAN devcon request and the aging-tool notice.
     virtual void PushControllerState(bool full) = 0;
+    // The machine is going to sleep: the controller's messages received so
+    // far are held, and a parse run in progress ends with the message in hand.
+    virtual void HoldControllerEvents() = 0;
+    // drop: after a resume that reloads and pushes the stored state, the
+    // held messages are dropped; otherwise (a vetoed suspend) they are handled.
+    virtual void ReleaseControllerEvents(bool drop) = 0;
     virtual void ShowOsd(bool show, OsdKind kind) = 0;
     // The kind the on-screen display shows now; OsdNone while it is hidden.
     virtual OsdKind VisibleOsd() const = 0;

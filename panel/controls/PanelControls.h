@@ -88,6 +88,8 @@ public:
     void LoadSettings() override;
     void SendCommand(uint8_t command, int value, int digits) override;
     void PushControllerState(bool full) override;
+    void HoldControllerEvents() override { protocol_.HoldReceived(); }
+    void ReleaseControllerEvents(bool drop) override { protocol_.ReleaseReceived(drop); }
     void ShowOsd(bool show, OsdKind kind) override { osd_.ShowOsd(show, kind); }
     OsdKind VisibleOsd() const override { return osd_.VisibleOsd(); }
 

@@ -17,6 +17,7 @@ constexpr size_t kProductTextOffset = 6;  // the product text starts at its 7th 
 void ControllerProtocol::StartLink(void* notifyWindow) {
     notifyWindow_ = notifyWindow;
     tx_.Clear();
+    ForgetHeld(rx_.Count());
     rx_.Clear();
     parser_.Reset();
     synchronised_ = false;
@@ -58,6 +59,7 @@ void ControllerProtocol::OnSyncTimer() {
     int length = 0;
     uint8_t byte = 0;
     while (length < ByteRing::kSize && rx_.Pop(byte)) text[length++] = static_cast<char>(byte);
+    ForgetHeld(length);
     MoveFromLinkQueue(link_.Queue().Count());
 
     const char* begin = text.data();
@@ -130,9 +132,14 @@ int ControllerProtocol::OnHidLinkData() {
 }
 
 void ControllerProtocol::ParseReceived() {
+    if (held_) return;
+    // A handler that waits may let a suspend in; the hold it makes ends the
+    // run, even when the resume has released it again before the handler
+    // returns (the bytes after it are parsed by the next run).
+    const unsigned holdsAtStart = holds_;
     uint8_t byte = 0;
     ControllerMessage message;
-    for (int n = 0; n < kMaxParsePerRun && rx_.Pop(byte); ++n) {
+    for (int n = 0; n < kMaxParsePerRun && holds_ == holdsAtStart && rx_.Pop(byte); ++n) {
         if (parser_.Feed(byte, message)) sink_.OnControllerEvent(message.kind, message.value);
     }
     // Bytes that found the ring full wait in the link's queue; the ring has
@@ -143,8 +150,32 @@ void ControllerProtocol::ParseReceived() {
 void ControllerProtocol::OnParseTimer() {
     host_.StopTimer(panel::kTimerParse);
     ParseReceived();
-    host_.StartTimer(panel::kTimerParse, panel::kParsePeriodMs);
+    if (synchronised_) host_.StartTimer(panel::kTimerParse, panel::kParsePeriodMs);
 }
+
+void ControllerProtocol::HoldReceived() {
+    ++holds_;
+    if (held_) return;
+    held_ = true;
+    heldBytes_ = rx_.Count() + link_.Queue().Count();
+}
+
+void ControllerProtocol::ReleaseReceived(bool drop) {
+    if (!held_) return;
+    held_ = false;
+    if (drop) {
+        uint8_t byte = 0;
+        while (heldBytes_ > 0 && rx_.Pop(byte)) --heldBytes_;
+        CByteQueue& queue = link_.Queue();
+        while (heldBytes_ > 0 && queue.Get(byte)) --heldBytes_;
+        parser_.Reset();
+        // The ring has room again for what waits in the queue.
+        MoveFromLinkQueue(queue.Count());
+    }
+    heldBytes_ = 0;
+}
+
+void ControllerProtocol::ForgetHeld(int n) { heldBytes_ = heldBytes_ > n ? heldBytes_ - n : 0; }
 
 void ControllerProtocol::PushControllerState(bool full) {
     const HardwareSnapshot s = sink_.PushState();

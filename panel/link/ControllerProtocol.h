@@ -19,6 +19,14 @@
 //    read thread's whole-chunk drop when the queue itself is full.
 //  - Frames longer than the accumulator and arguments above 999 999 999:
 //    dropped (FrameParser.h).
+//
+// Sleep: a message's handler may wait (a send to another program's window
+// with a time limit, a message box), and a suspend broadcast can run inside
+// that wait. The suspend saves the state for the resume to reload and push,
+// so HoldReceived ends the parse run there: nothing more of it reaches the
+// sink. What was received before the suspend is dropped at the resume (it
+// tells of the state before the sleep; the pushed state replaces it); a
+// vetoed suspend keeps it for the next run.
 #pragma once
 #include <cstdint>
 
@@ -126,8 +134,21 @@ public:
     // One parse run over at most 4096 received bytes; each complete message
     // goes to the sink. Does not touch the parse timer.
     void ParseReceived();
-    // Parse timer: stop it, ParseReceived, start it again.
+    // Parse timer: stop it, ParseReceived, start it again (unless the link
+    // was lost while the run waited: the connection attempts run then).
     void OnParseTimer();
+
+    // The machine is going to sleep. A parse run in progress ends after the
+    // message it is handling, no run parses until ReleaseReceived, and the
+    // bytes received so far (the ring, then the link's queue, and the frame
+    // they opened) are set apart. Bytes that arrive later queue behind them.
+    void HoldReceived();
+    // drop: after a resume that reloads and pushes the stored state, the
+    // bytes set apart are dropped with their frame. Otherwise (a vetoed
+    // suspend, whose state never left the machine) the next run parses them.
+    // Either way what arrived after the hold is parsed as usual.
+    void ReleaseReceived(bool drop);
+    bool receiveHeld() const { return held_; }
 
     // The hardware state to the controller, in its fixed order. A full push
     // power-cycles a camera that is on, applies the LAN power and notifies
@@ -144,6 +165,9 @@ public:
 private:
     void QueueSyncRequest();
     void MoveFromLinkQueue(int count);
+    // n bytes taken off the front of the ring by other means than a drop:
+    // as many fewer are still set apart.
+    void ForgetHeld(int n);
 
     ControllerLink& link_;
     ProtocolHost& host_;
@@ -154,6 +178,9 @@ private:
     ByteRing tx_;
     ByteRing rx_;
     FrameParser parser_;
+    bool held_ = false;
+    int heldBytes_ = 0;     // set apart at the front of the ring and queue
+    unsigned holds_ = 0;    // every hold counts: a run in progress ends at one
 };
 
 }  // namespace ctrl

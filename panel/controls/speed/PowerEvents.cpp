@@ -14,7 +14,10 @@ int PowerEvents::OnPowerBroadcast(unsigned event) {
             OnSuspend();
             break;
         case kPowerQuerySuspendFailed:
-            suspended_ = false;
+            if (suspended_) {
+                suspended_ = false;
+                host_.ReleaseControllerEvents(false);
+            }
             break;
         case kPowerResumeCritical:
         case kPowerResumeSuspend:
@@ -40,6 +43,7 @@ void PowerEvents::OnSuspend() {
     if (suspended_) return;
     CountAndShow(kSuspends);
     suspended_ = true;
+    host_.HoldControllerEvents();
     if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kMessageClose);
     host_.SaveSettingsToDisk();
 }
@@ -59,6 +63,9 @@ void PowerEvents::OnResume(unsigned event) {
         CountAndShow(kAutomaticResumes);
     }
     CountAndShow(kResumesActedOn);
+    // Before the flag clears: nothing received before the sleep is handled
+    // once the state it told of has been replaced by the reload and push.
+    host_.ReleaseControllerEvents(true);
     suspended_ = false;
     host_.LoadSettings();
     host_.PushControllerState(false);

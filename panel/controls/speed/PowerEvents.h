@@ -1,6 +1,7 @@
 // The panel's answer to the system's suspend and resume broadcasts: the
 // suspended flag that holds the panel's timers, seven diagnostic counters
-// (each shown as its last digit in a status text), and after a resume the
+// (each shown as its last digit in a status text), the hold on the
+// controller's messages received before the sleep, and after a resume the
 // settings reload with the two state pushes to the controller (one at once,
 // the full one when the state-push timer fires). The window answers the
 // broadcast with OnPowerBroadcast's result, always TRUE.
@@ -45,18 +46,19 @@ public:
     explicit PowerEvents(ControlsHost& host) : host_(host) {}
 
     // Suspend events run OnSuspend, resume events OnResume; a vetoed suspend
-    // query clears the suspended flag again (no resume follows it, and the
-    // state never left the machine, so nothing is reloaded or pushed); every
-    // other event is ignored. Returns the message's result: 1 (a suspend query is
-    // always granted).
+    // query clears the suspended flag again and releases the held messages
+    // (no resume follows it, and the state never left the machine, so
+    // nothing is reloaded or pushed); every other event is ignored. Returns
+    // the message's result: 1 (a suspend query is always granted).
     int OnPowerBroadcast(unsigned event);
-    // Once per suspend: suspended flag set, "TavCam" closed, settings saved
-    // to the disk itself.
+    // Once per suspend: suspended flag set, the controller's messages
+    // received so far held, "TavCam" closed, settings saved to the disk
+    // itself.
     void OnSuspend();
-    // Clears the suspended flag, reloads the settings, pushes the state and
-    // starts the state-push timer for the full push (1000 ms after a
-    // critical resume, 500 ms otherwise). A resume-suspend that follows an automatic resume
-    // is only counted.
+    // Drops the held messages, clears the suspended flag, reloads the
+    // settings, pushes the state and starts the state-push timer for the
+    // full push (1000 ms after a critical resume, 500 ms otherwise). A
+    // resume-suspend that follows an automatic resume is only counted.
     void OnResume(unsigned event);
 
     bool Suspended() const { return suspended_; }

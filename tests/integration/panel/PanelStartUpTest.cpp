@@ -88,7 +88,8 @@ TEST_F(PanelStartUpTest, DriverWithoutItsDeviceIsRemovedAtExit) {
 
 // Memory, disk, processor, BIOS date and versions. Wine has no
 // "SystemBiosDate": the test gives it one. TavBat.exe is the real one (its
-// version 1.0.3.0); TavTimer.exe is a stand-in without a version resource.
+// version 1.0.3.0); TavTimer.exe is a stand-in without a version resource
+// and TavCam.exe is missing: their texts stay empty.
 TEST_F(PanelStartUpTest, ReadoutsFillTheStatusRows) {
     ScopedRegistryValue bios(HKEY_LOCAL_MACHINE, "Hardware\\Description\\System", "SystemBiosDate", "04/17/08");
     ASSERT_TRUE(bios.ok());
@@ -102,7 +103,8 @@ TEST_F(PanelStartUpTest, ReadoutsFillTheStatusRows) {
     EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemText(1057) == "w1.42"; }, 10000))
         << panel.ItemText(1057);
     EXPECT_EQ(panel.ItemText(1053), "b1.03");
-    EXPECT_EQ(panel.ItemText(1052), "-") << "no version resource: unchanged";
+    EXPECT_EQ(panel.ItemText(1052), "") << "no version resource: unchanged";
+    EXPECT_EQ(panel.ItemText(1054), "") << "no file: unchanged";
     EXPECT_EQ(panel.ItemText(1050), "04.17.08");
     EXPECT_TRUE(std::regex_match(panel.ItemText(1044), std::regex("[0-9]+"))) << panel.ItemText(1044);
     EXPECT_TRUE(std::regex_match(panel.ItemText(1043), std::regex("[0-9]+- ([0-9]{1,3}|[0-9]+\\.[0-9]{2})")))
@@ -116,11 +118,30 @@ TEST_F(PanelStartUpTest, ReadoutsFillTheStatusRows) {
     EXPECT_LT(product.bottom, version.bottom);
     EXPECT_GT(product.left, label.right - 1);
     const std::string memory = panel.ItemText(1045);
-    EXPECT_TRUE(memory == "256" || memory == "512" || memory == "1" || memory == "-") << memory;
+    EXPECT_TRUE(memory == "256" || memory == "512" || memory == "1" || memory.empty()) << memory;
 
     panel.TrayClick(WM_LBUTTONDOWN);
     ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
     EXPECT_FALSE(PaintedScreenshot(panel.wnd(), "TavWin-panel-readouts").empty());
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
+}
+
+// Every readout that cannot be read leaves its text empty, as it starts;
+// the indicators beside them keep their own texts ("-" for the speed text).
+TEST_F(PanelStartUpTest, UnreadableReadoutsStayEmpty) {
+    HKEY system = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Hardware\\Description\\System", 0, KEY_QUERY_VALUE, &system),
+              ERROR_SUCCESS);
+    const LONG bios = RegQueryValueExA(system, "SystemBiosDate", nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(system);
+    ASSERT_NE(bios, ERROR_SUCCESS) << "this test needs a system without a BIOS date";
+    PanelFolder folder;  // TavBat.exe and TavTimer.exe: stand-ins without versions; no TavCam.exe
+    Panel panel(folder);
+    ASSERT_TRUE(panel.Start());
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemText(1057) == "w1.42"; }, 10000))
+        << "the readouts ran: " << panel.ItemText(1057);
+    for (int id : {1050, 1052, 1053, 1054}) EXPECT_EQ(panel.ItemText(id), "") << id;
+    EXPECT_EQ(panel.ItemText(IDC_SPEED_TEXT), "-");
     EXPECT_EQ(panel.ExitFromTray(), 1u);
 }
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "framework/Handle.h"
 
 using namespace controls_test;
 using Sent = std::vector<std::string>;
@@ -135,6 +139,128 @@ TEST_F(PowerEvents, ResumePushesTheReloadedStateShortThenFull) {
     ASSERT_EQ(aging.Count(0x409), 1);
     EXPECT_EQ(aging.Of(0x409)[0].lParam, 0x00E00000);
     EXPECT_EQ(aging.Of(0x409)[0].wParam, reinterpret_cast<WPARAM>(wnd()));
+}
+
+// A "TavAging" window on a thread of its own. It takes its messages as any
+// window does, but the first notice with `stallOn` is not answered until
+// Release (or 10 s), so the panel's send waits for it and other programs'
+// sent messages run inside that wait.
+class StalledAgingTool {
+public:
+    explicit StalledAgingTool(LPARAM stallOn)
+        : stallOn_(stallOn),
+          created_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          stalled_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = std::thread([this] { Run(); });
+        WaitForSingleObject(created_.get(), 10000);
+    }
+    ~StalledAgingTool() {
+        SetEvent(release_.get());
+        SetEvent(stop_.get());
+        thread_.join();
+    }
+    StalledAgingTool(const StalledAgingTool&) = delete;
+    StalledAgingTool& operator=(const StalledAgingTool&) = delete;
+
+    bool ok() const { return FindWindowA(nullptr, "TavAging") != nullptr; }
+    // True once the notice to stall on arrived (the panel now waits).
+    bool WaitForStall(DWORD ms) { return WaitForSingleObject(stalled_.get(), ms) == WAIT_OBJECT_0; }
+    void Release() { SetEvent(release_.get()); }
+    std::vector<LPARAM> Notices() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return notices_;
+    }
+
+private:
+    void Run() {
+        harness::MessageWindow window({"TavStalledAgingTool"}, "TavAging",
+                                      [this](UINT msg, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+                                          if (msg != 0x409) return std::nullopt;
+                                          {
+                                              std::lock_guard<std::mutex> lock(mutex_);
+                                              notices_.push_back(l);
+                                          }
+                                          if (l == stallOn_ && !stalled()) {
+                                              SetEvent(stalled_.get());
+                                              WaitForSingleObject(release_.get(), 10000);
+                                          }
+                                          return 0;
+                                      });
+        SetEvent(created_.get());
+        const DWORD start = GetTickCount();
+        HANDLE stop = stop_.get();
+        while (GetTickCount() - start < 120000 &&
+               MsgWaitForMultipleObjects(1, &stop, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+    }
+    bool stalled() const { return WaitForSingleObject(stalled_.get(), 0) == WAIT_OBJECT_0; }
+
+    const LPARAM stallOn_;
+    fx::UniqueHandle created_, stalled_, release_, stop_;
+    std::mutex mutex_;
+    std::vector<LPARAM> notices_;
+    std::thread thread_;
+};
+
+// The speed report makes the panel tell the aging tool, which does not
+// answer; a suspend comes while the panel waits for it, inside the parse run.
+// The run ends there: the reports after it in the same run are neither
+// applied, saved nor sent, then or after the resume, whose push carries the
+// state saved at the suspend.
+TEST_F(PowerEvents, SuspendWhileAReportWaitsEndsTheParseRun) {
+    ASSERT_TRUE(StartSynchronised());
+    harness::PumpMessages(100);
+    const int slider = SliderPosition();
+    constexpr LPARAM kPowerSavingNotice = 0x00E50101;  // speed mode 1
+    StalledAgingTool aging(kPowerSavingNotice);
+    ASSERT_TRUE(aging.ok());
+    ClearCommands();
+
+    // Brightness 60, WAN on and key B (shows the panel) follow the speed
+    // report in the same run.
+    ASSERT_TRUE(Send("@SM(1)@LB(60)@PE(1)@SK(66)"));
+    ASSERT_TRUE(aging.WaitForStall(3000)) << "the panel did not notify the aging tool";
+    EXPECT_EQ(Power(kSuspend), 1) << "the suspend is handled inside the panel's wait";
+    EXPECT_EQ(Word(kSpeedWord), kSet | 1) << "the suspend saved the speed report's change";
+    const std::vector<uint8_t> atSuspend = Settings();
+    aging.Release();
+
+    harness::PumpMessages(1000);
+    EXPECT_EQ(Commands(), Sent{}) << "nothing leaves while suspended";
+    EXPECT_EQ(Settings(), atSuspend) << "nothing saved over the suspend's record";
+    EXPECT_EQ(SliderPosition(), slider);
+    EXPECT_FALSE(Checked(kWanOn));
+    EXPECT_FALSE(panel.Visible());
+
+    // The resume pushes the state saved at the suspend; the rest of the
+    // interrupted run never comes.
+    EXPECT_EQ(Power(kResumeAutomatic), 1);
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 4000));
+    harness::PumpMessages(500);
+    const Sent sent = Commands();
+    ASSERT_GE(sent.size(), 8u);
+    EXPECT_EQ(Sent(sent.begin(), sent.begin() + 8),
+              (Sent{"E5 speed 1", "E9 push-begin 1", "E1 brightness 2B", "E4 wan 00", "E5 speed 1",
+                    "E6 bluetooth 0", "E8 camera 0", "E7 full-speed 4"}))
+        << "what the speed report queued before the wait, then the short push";
+    for (const std::string& command : sent) {
+        EXPECT_NE(command, "E1 brightness 3C");
+        EXPECT_NE(command, "E4 wan 01");
+    }
+    EXPECT_EQ(SliderPosition(), slider);
+    EXPECT_FALSE(Checked(kWanOn));
+    EXPECT_FALSE(panel.Visible());
+    EXPECT_EQ(Settings(), atSuspend);
+    EXPECT_EQ(aging.Notices(), (std::vector<LPARAM>{kPowerSavingNotice, 0x00E00000}))
+        << "the speed change, then the full push";
+
+    // Reports after the resume are handled as ever.
+    ASSERT_TRUE(Send("@PE(1)"));
+    EXPECT_GE(WaitForCommand("E4 wan 01"), 0);
 }
 
 TEST_F(PowerEvents, CriticalResumeWaitsASecondForTheFullPush) {

@@ -598,7 +598,8 @@ int Run(int seconds, double inboundCeiling) {
         } else if (phase == Phase::Suspended && now >= resumeAt) {
             // The resume reads the settings again and pushes them. (A suspend
             // that came while the panel waited inside a parse run, for the
-            // aging tool's answer, lets that run finish: read the file now.)
+            // aging tool's answer, ends that run, but the report in hand
+            // finishes its own steps: read the file now.)
             expectedShort = ShortPush(ValuesFrom(panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"))));
             resumeFrom = DecodeBytes(controller.ReceivedBytes()).size();
             resumedAt = NowMs();

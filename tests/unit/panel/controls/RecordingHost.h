@@ -6,6 +6,7 @@
 //   "select 1009 1"  "reset-list 1009"  "add 1009 Auto"
 //   "start-timer 116 10000"  "stop-timer 116"  "post TavCam 16"
 //   "run devcon.exe [enable @SD\VID_02DF&PID_9103*] 0"
+//   "hold events"  "drop held events"  "release events"
 #pragma once
 #include <cstdio>
 #include <map>
@@ -119,6 +120,10 @@ public:
     void NotifyAgingTool(uint32_t code) override { Record("aging %08X", code); }
     void LoadSettings() override { log.push_back("load"); }
     void PushControllerState(bool full) override { Record("push %d", full ? 1 : 0); }
+    void HoldControllerEvents() override { log.push_back("hold events"); }
+    void ReleaseControllerEvents(bool drop) override {
+        log.push_back(drop ? "drop held events" : "release events");
+    }
 
 private:
     template <typename... Args>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,7 +67,13 @@ public:
     void SetLinkLabel(const char* text) override { log.push_back(std::string("label ") + text); }
     void EnableLinkLabel(bool enabled) override { log.push_back(enabled ? "enable" : "grey"); }
     void SetProductText(const char* text) override { log.push_back(std::string("product ") + text); }
-    void OnControllerEvent(int kind, int value) override { dispatched.emplace_back(kind, value); }
+    void OnControllerEvent(int kind, int value) override {
+        dispatched.emplace_back(kind, value);
+        if (onEvent) onEvent(kind, value);
+    }
+    // What a message's handler does besides (a wait that lets other
+    // messages in, simulated).
+    std::function<void(int kind, int value)> onEvent;
     HardwareSnapshot PushState() const override { return state; }
     void ApplyCameraPower() override {
         log.push_back("applyCamera");
@@ -422,6 +429,111 @@ TEST_F(Protocol, BytesBeyondAFullReceiveRingWaitInTheQueue) {
     protocol.ParseReceived();
     EXPECT_EQ(host.dispatched.size(), 598u);
     for (const auto& m : host.dispatched) EXPECT_EQ(m, std::make_pair(2, 60));
+}
+
+// --- a suspend while a message's handler waits ---
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+enum class After { ResumeDrops, VetoKeeps, ResumedInsideTheWait };
+
+struct HoldCase {
+    const char* name;
+    const char* received;     // in the ring when the run starts
+    const char* stillQueued;  // still in the link's queue then
+    const char* arrivesLater; // arrives after the suspend, during the wait
+    After after;
+    Pairs handled;            // every message handled, in order
+};
+
+// The handler of "@SM(" waits, and a suspend (and for one case the resume
+// too) is handled inside that wait. The run ends with that message; what
+// came before the suspend goes at the resume or, after a veto, is handled.
+TEST_F(Protocol, SuspendDuringAWaitEndsTheRun) {
+    const HoldCase cases[] = {
+        {"the resume drops what came before the suspend", "@SM(1)@LB(60)@PE(1)", "@BT(1)", "@LB(70)",
+         After::ResumeDrops, {{5, 1}, {2, 70}}},
+        {"a veto lets everything through in order", "@SM(1)@LB(60)@PE(1)", "@BT(1)", "@LB(70)",
+         After::VetoKeeps, {{5, 1}, {2, 60}, {4, 1}, {6, 1}, {2, 70}}},
+        {"suspend and resume inside one wait: the run still ends", "@SM(1)@LB(60)@PE(1)", "@BT(1)",
+         "@LB(70)", After::ResumedInsideTheWait, {{5, 1}, {2, 70}}},
+        {"a frame open at the suspend goes with it", "@SM(1)@LB(6", "", "0)@PE(1)", After::ResumeDrops,
+         {{5, 1}, {4, 1}}},
+        {"after a veto the open frame completes", "@SM(1)@LB(6", "", "0)@PE(1)", After::VetoKeeps,
+         {{5, 1}, {2, 60}, {4, 1}}},
+    };
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        ControllerProtocol protocol{host, host, host};
+        host.protocol = &protocol;
+        host.opensToFail = 0;
+        protocol.StartLink(FakeHost::kWindow);
+        host.Receive(kSyncWord);
+        protocol.OnHidLinkData();
+        protocol.OnSyncTimer();
+        ASSERT_TRUE(protocol.synchronised());
+
+        host.Receive(c.received);
+        protocol.OnHidLinkData();
+        if (*c.stillQueued) host.Receive(c.stillQueued);
+        bool waited = false;
+        host.onEvent = [&](int kind, int) {
+            if (kind != MSG_SPEED_MODE || waited) return;
+            waited = true;
+            protocol.HoldReceived();
+            host.Receive(c.arrivesLater);
+            protocol.OnHidLinkData();
+            if (c.after == After::ResumedInsideTheWait) protocol.ReleaseReceived(true);
+        };
+        protocol.OnParseTimer();
+        EXPECT_EQ(host.dispatched, (Pairs{{5, 1}})) << "nothing after the suspend in this run";
+        EXPECT_TRUE(host.TimerRunning(panel::kTimerParse));
+        if (c.after != After::ResumedInsideTheWait) {
+            protocol.OnParseTimer();  // a parse tick that comes while held
+            EXPECT_EQ(host.dispatched, (Pairs{{5, 1}})) << "nothing while suspended";
+            protocol.ReleaseReceived(c.after == After::ResumeDrops);
+        }
+        EXPECT_FALSE(protocol.receiveHeld());
+        protocol.OnParseTimer();
+        protocol.OnParseTimer();
+        EXPECT_EQ(host.dispatched, c.handled);
+    }
+}
+
+// The controller went and came back while the machine was going to sleep:
+// the bytes of the new connection are not taken for held ones, so the
+// resume drops only what came before the suspend and the sync answer stays.
+TEST_F(Protocol, LinkLostWhileHeldDropsOnlyTheHeldBytes) {
+    Synchronise();
+    host.Receive("@LB(60)@PE(1)");
+    protocol.OnHidLinkData();
+    host.Receive("@SK(66)");  // still in the link's queue
+    protocol.HoldReceived();
+    protocol.OnLinkLost();  // the ring is emptied; the queue keeps its bytes
+    ASSERT_TRUE(host.running);
+    host.Receive(kSyncWord);
+    protocol.OnHidLinkData();
+    protocol.ReleaseReceived(true);
+    protocol.OnSyncTimer();
+    EXPECT_TRUE(protocol.synchronised()) << "the sync answer was kept";
+    protocol.OnParseTimer();
+    EXPECT_TRUE(host.dispatched.empty());
+}
+
+// The controller is found gone while a handler waits (a message box lets
+// the link's notice in): the run ends with the ring emptied, and the parse
+// timer stays off while the connection attempts run (it would eat the sync
+// answer).
+TEST_F(Protocol, LinkLostDuringARunLeavesTheParseTimerOff) {
+    Synchronise();
+    host.Receive("@SM(1)@LB(60)");
+    protocol.OnHidLinkData();
+    host.onEvent = [&](int, int) { protocol.OnLinkLost(); };
+    protocol.OnParseTimer();
+    EXPECT_EQ(host.dispatched, (Pairs{{5, 1}}));
+    EXPECT_FALSE(host.TimerRunning(panel::kTimerParse));
+    EXPECT_TRUE(host.TimerRunning(panel::kTimerSync));
 }
 
 // --- state push ---

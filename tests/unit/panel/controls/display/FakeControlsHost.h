@@ -114,6 +114,8 @@ public:
     void NotifyAgingTool(uint32_t) override {}
     void LoadSettings() override {}
     void PushControllerState(bool) override {}
+    void HoldControllerEvents() override {}
+    void ReleaseControllerEvents(bool) override {}
 
     struct Timer {
         unsigned period;

@@ -31,36 +31,41 @@ TEST(PowerEvents, Sequences) {
     } cases[] = {
         {"query, suspend, automatic resume, resume-suspend",
          true,
-         {{0, {"text 1049 1", "text 1059 1", "post TavCam 16", "save to disk"}, true},
+         {{0, {"text 1049 1", "text 1059 1", "hold events", "post TavCam 16", "save to disk"}, true},
           // The suspend itself after the query only counts.
           {4, {"text 1049 2"}, true},
           {18,
-           {"text 1047 1", "text 1061 1", "text 1058 1", "load", "push 0", "start-timer 113 500"},
+           {"text 1047 1", "text 1061 1", "text 1058 1", "drop held events", "load", "push 0",
+            "start-timer 113 500"},
            false},
           // Already handled: counted, nothing pushed a second time.
           {7, {"text 1047 2", "text 1060 1"}, false}}},
         {"suspend without the camera program, critical resume",
          false,
-         {{4, {"text 1049 1", "text 1059 1", "save to disk"}, true},
+         {{4, {"text 1049 1", "text 1059 1", "hold events", "save to disk"}, true},
           {6,
-           {"text 1047 1", "text 1048 1", "text 1058 1", "load", "push 0", "start-timer 113 1000"},
+           {"text 1047 1", "text 1048 1", "text 1058 1", "drop held events", "load", "push 0",
+            "start-timer 113 1000"},
            false}}},
         {"suspend, resume-suspend",
          false,
-         {{4, {"text 1049 1", "text 1059 1", "save to disk"}, true},
+         {{4, {"text 1049 1", "text 1059 1", "hold events", "save to disk"}, true},
           {7,
-           {"text 1047 1", "text 1060 1", "text 1058 1", "load", "push 0", "start-timer 113 500"},
+           {"text 1047 1", "text 1060 1", "text 1058 1", "drop held events", "load", "push 0",
+            "start-timer 113 500"},
            false}}},
         {"a critical resume acts even when no suspend was seen",
          false,
          {{6,
-           {"text 1047 1", "text 1048 1", "text 1058 1", "load", "push 0", "start-timer 113 1000"},
+           {"text 1047 1", "text 1048 1", "text 1058 1", "drop held events", "load", "push 0",
+            "start-timer 113 1000"},
            false}}},
-        {"a vetoed query clears the flag without reload or push; the next suspend acts again",
+        {"a vetoed query clears the flag and lets the held messages through without reload or "
+         "push; the next suspend acts again",
          true,
-         {{0, {"text 1049 1", "text 1059 1", "post TavCam 16", "save to disk"}, true},
-          {2, {}, false},
-          {0, {"text 1049 2", "text 1059 2", "post TavCam 16", "save to disk"}, true}}},
+         {{0, {"text 1049 1", "text 1059 1", "hold events", "post TavCam 16", "save to disk"}, true},
+          {2, {"release events"}, false},
+          {0, {"text 1049 2", "text 1059 2", "hold events", "post TavCam 16", "save to disk"}, true}}},
         {"a veto without a query changes nothing", false, {{2, {}, false}}},
         {"other events are ignored",
          true,
@@ -87,8 +92,8 @@ TEST(PowerEvents, APendingFullPushIsRestartedWithTheResumeDelay) {
     power.OnPowerBroadcast(kPowerSuspend);
     host.Take();
     power.OnPowerBroadcast(kPowerResumeCritical);
-    EXPECT_EQ(host.Take(), (Log{"text 1047 1", "text 1048 1", "text 1058 1", "load", "push 0",
-                                "stop-timer 113", "start-timer 113 1000"}));
+    EXPECT_EQ(host.Take(), (Log{"text 1047 1", "text 1048 1", "text 1058 1", "drop held events", "load",
+                                "push 0", "stop-timer 113", "start-timer 113 1000"}));
     EXPECT_EQ(host.timers.at(113), 1000u);
 }
 
