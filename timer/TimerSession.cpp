@@ -21,20 +21,38 @@ TimerSession::TimerSession(Clock& clock, FileSystem& files,
                            std::function<void(const char*)> showError)
     : clock_(clock), file_(files), showError_(std::move(showError)) {}
 
-void TimerSession::Report(SaveError error) const {
-    if (error != SaveError::None && showError_) showError_(SaveErrorText(error));
+void TimerSession::Report(SaveError error) {
+    const std::string text = notice_.Take(error);
+    if (!text.empty() && showError_) showError_(text.c_str());
 }
 
-void TimerSession::LoadState() {
-    const SaveError error = file_.Load(values_);
+void TimerSession::RestartFromValues() {
     const WallSeconds now = clock_.Now();
     stopwatchStart_ = now - values_.stopwatchSeconds;
     lastShownSecond_ = now;
     currentTickSecond_ = now;
-    Report(error);
 }
 
-void TimerSession::SaveState() { Report(file_.Save(values_)); }
+void TimerSession::LoadState() {
+    const StoreResult loaded = file_.Load(values_, startedUp_ ? OpenWait::No : OpenWait::AtStartUp);
+    startedUp_ = true;
+    RestartFromValues();
+    if (loaded.caughtUp) notice_.Clear();
+    // A load that wrote nothing is no successful write: it does not let a
+    // failure already shown show again.
+    if (loaded.error != SaveError::None) Report(loaded.error);
+}
+
+void TimerSession::SaveState() {
+    const StoreResult saved = file_.Save(values_);
+    if (!saved.caughtUp) {
+        Report(saved.error);
+        return;
+    }
+    notice_.Clear();
+    RestartFromValues();
+    if (showFileRead_) showFileRead_();
+}
 
 void TimerSession::SuspendSave() {
     if (suspended_) return;
@@ -87,7 +105,8 @@ Text TimerSession::ResetStopwatch() {
     stopwatchStart_ = clock_.Now();
     values_.stopwatchSeconds = 0;
     SaveState();
-    return ZeroDuration();
+    // The save may have read the stopwatch of a file it had waited for.
+    return values_.stopwatchSeconds == 0 ? ZeroDuration() : FormatDuration(values_.stopwatchSeconds);
 }
 
 void TimerSession::ToggleAlarm() {
