@@ -1,5 +1,6 @@
 #include "common/RecordFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -82,13 +83,15 @@ size_t ReadFully(RecordFile& file, uint8_t* data, size_t size) {
     return total;
 }
 
-bool CopyRest(RecordFile& from, RecordFile& to) {
+bool CopyRest(RecordFile& from, RecordFile& to, size_t limit) {
     std::array<uint8_t, 4096> buffer;
-    for (;;) {
-        const size_t got = from.Read(buffer.data(), buffer.size());
-        if (got == 0) return true;
+    while (limit > 0) {
+        const size_t got = from.Read(buffer.data(), std::min(buffer.size(), limit));
+        if (got == 0) break;
         if (!to.Write(buffer.data(), got)) return false;
+        limit -= got;
     }
+    return true;
 }
 
 }  // namespace suite

@@ -63,7 +63,8 @@ std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, 
 // Reads until `size` bytes or the end; the bytes read.
 size_t ReadFully(RecordFile& file, uint8_t* data, size_t size);
 
-// Copies the rest of `from` to `to`; false when a write failed.
-bool CopyRest(RecordFile& from, RecordFile& to);
+// Copies the rest of `from` to `to`, at most `limit` bytes (a file may be a
+// device that never ends); false when a write failed.
+bool CopyRest(RecordFile& from, RecordFile& to, size_t limit);
 
 }  // namespace suite

@@ -6,6 +6,10 @@
 namespace suite {
 
 namespace {
+// A damaged record file bigger than this is no record gone wrong but some
+// other file (or a device); its start is kept.
+constexpr size_t kDamagedCopyMax = 1u << 20;
+
 uint32_t FirstWord(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
@@ -31,7 +35,7 @@ void RecordStore::KeepDamaged(const uint8_t* head, size_t count, RecordFile& res
     if (count == 0) return;
     const std::string badName = std::string(name_) + ".bad";
     if (std::unique_ptr<RecordFile> bad = files_.Open(badName.c_str(), "wb")) {
-        if (bad->Write(head, count)) CopyRest(rest, *bad);
+        if (bad->Write(head, count)) CopyRest(rest, *bad, kDamagedCopyMax - std::min(count, kDamagedCopyMax));
     }
 }
 

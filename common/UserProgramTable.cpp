@@ -74,10 +74,11 @@ UserProgramTable ParseUserPrograms(std::string_view text) {
 UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read) {
     UserProgramReader reader;
     char buffer[4096];
-    while (!reader.Full()) {
+    for (size_t total = 0; !reader.Full() && total < kUserProgramFileMax;) {
         const size_t got = read(buffer, sizeof buffer);
         if (got == 0) break;
         reader.Feed(std::string_view(buffer, got));
+        total += got;
     }
     return reader.Finish();
 }

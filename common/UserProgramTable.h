@@ -63,8 +63,12 @@ private:
 
 UserProgramTable ParseUserPrograms(std::string_view text);
 
+// The most of "TavFn.dat" any program reads: a file that goes on beyond it
+// (or a device that never ends) is taken as ending there.
+constexpr size_t kUserProgramFileMax = 64u << 20;
+
 // Reads from `read` (bytes into a buffer of the given size; 0 at the end)
-// until the end or the fifteenth line.
+// until the end, the fifteenth line or kUserProgramFileMax bytes.
 UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read);
 
 // Reads the file `name`; false when it cannot be opened, and the table then

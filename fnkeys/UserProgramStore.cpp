@@ -25,17 +25,18 @@ void TakeUnchangedFromFile(suite::UserProgramTable& table, const suite::UserProg
 
 // One pass feeds both the shared reader (what the programs show and run)
 // and the line splitter (what is written back); it stops early only once
-// neither needs more.
+// neither needs more, and at the most any program reads.
 void UserProgramStore::ReadAll(suite::RecordFile& file) {
     suite::UserProgramReader reader;
     suite::UserProgramLineSplitter splitter;
     std::array<char, 4096> buffer;
-    while (!(reader.Full() && splitter.Overflowed())) {
+    for (size_t total = 0; !(reader.Full() && splitter.Overflowed()) && total < suite::kUserProgramFileMax;) {
         const size_t got = file.Read(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
         if (got == 0) break;
         const std::string_view bytes(buffer.data(), got);
         reader.Feed(bytes);
         splitter.Feed(bytes);
+        total += got;
     }
     stored_ = reader.Finish();
     kept_ = splitter.Finish();
@@ -61,7 +62,8 @@ void UserProgramStore::KeepWhole() {
     const std::string badName = std::string(name_) + ".bad";
     const std::unique_ptr<suite::RecordFile> from = files_.Open(name_, "rb");
     if (!from) return;
-    if (const std::unique_ptr<suite::RecordFile> to = files_.Open(badName.c_str(), "wb")) suite::CopyRest(*from, *to);
+    if (const std::unique_ptr<suite::RecordFile> to = files_.Open(badName.c_str(), "wb"))
+        suite::CopyRest(*from, *to, suite::kUserProgramFileMax);
 }
 
 suite::StoreResult UserProgramStore::Save(suite::UserProgramTable& table) {

@@ -33,12 +33,17 @@ public:
     std::map<std::string, int> held;
     std::vector<unsigned> waits;         // WaitBeforeRetry calls, in order
     size_t readPiece = 0;                // a read gives at most this many bytes (0: as asked)
+    // Name -> the byte a device of that name gives for ever when read (like
+    // /dev/zero); writes to it fail.
+    std::map<std::string, uint8_t> endless;
 
     std::unique_ptr<suite::RecordFile> Open(const char* name, const char* mode) override {
         opened.push_back(mode);
         const std::string m = mode;
         if (failingModes.count(m)) return nullptr;
         if (IsHeld(name)) return nullptr;
+        const auto device = endless.find(name);
+        if (device != endless.end()) return std::make_unique<Endless>(device->second);
         if (m == "rb" || m == "r+b") {
             if (files.find(name) == files.end()) return nullptr;
         } else if (m == "wb") {
@@ -49,7 +54,7 @@ public:
         }
         return std::make_unique<File>(*this, files[name]);
     }
-    bool Missing(const char* name) override { return files.find(name) == files.end(); }
+    bool Missing(const char* name) override { return files.find(name) == files.end() && !endless.count(name); }
     void WaitBeforeRetry(unsigned ms) override { waits.push_back(ms); }
 
     // The file as text; empty when there is none.
@@ -59,6 +64,20 @@ public:
     }
 
 private:
+    class Endless : public suite::RecordFile {
+    public:
+        explicit Endless(uint8_t byte) : byte_(byte) {}
+        size_t Read(uint8_t* data, size_t size) override {
+            std::fill(data, data + size, byte_);
+            return size;
+        }
+        bool Write(const uint8_t*, size_t) override { return false; }
+        bool Commit() override { return false; }
+
+    private:
+        uint8_t byte_;
+    };
+
     bool IsHeld(const std::string& name) {
         const auto found = held.find(name);
         if (found == held.end() || found->second == 0 || files.find(name) == files.end()) return false;

@@ -221,6 +221,17 @@ TEST_F(RecordStoreTest, ALoadAfterResumeCatchesUpWithAFileHeldAtStartUp) {
     EXPECT_FALSE(store.Load(kFallback, record).caughtUp) << "only once";
 }
 
+// "TavWin.dat" linked to a device such as /dev/full: zeros for ever, and
+// every write fails.
+TEST_F(RecordStoreTest, AFileThatNeverEndsIsReplacedAndOnlyItsStartKept) {
+    files.endless[kName] = 0;
+    Record record{};
+    EXPECT_EQ(store.Load(kFallback, record).error, SaveError::DefaultNotWritten);
+    EXPECT_EQ(record, kFallback);
+    ASSERT_EQ(files.files.count(kBad), 1u);
+    EXPECT_EQ(files.files[kBad].size(), size_t{1} << 20);
+}
+
 TEST_F(RecordStoreTest, WriteFailures) {
     Record record{};
     Record read{};

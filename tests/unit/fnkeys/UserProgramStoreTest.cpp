@@ -304,4 +304,20 @@ TEST_F(UserProgramStoreTest, AFileTooBigToKeepIsCopiedBesideBeforeItIsRewritten)
     }
 }
 
+// A device that never ends (or a file beyond what any program reads):
+// loading ends, the rewrite copies only so much beside.
+TEST_F(UserProgramStoreTest, AFileThatNeverEndsIsReadOnlySoFar) {
+    files.endless[kName] = 'x';
+    UserProgramTable table;
+    store.Load(table);
+    EXPECT_EQ(FieldsOf(table), Fifteen({})) << "one line longer than any field";
+    table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
+    EXPECT_EQ(store.Save(table).error, SaveError::NotWritten);
+    EXPECT_EQ(files.files["TavFn.dat.bad"].size(), suite::kUserProgramFileMax);
+
+    UserProgramTable panelTable;
+    EXPECT_TRUE(suite::LoadUserProgramFile(files, kName, panelTable));
+    EXPECT_EQ(FieldsOf(panelTable), Fifteen({}));
+}
+
 }  // namespace
