@@ -114,17 +114,18 @@ private:
 // The field a reader gives for a line of the file.
 std::string UserProgramFieldOfLine(const std::string& line);
 
-// Writing rules: exactly fifteen lines, each field followed by CR LF. A
-// field is written in its storable form, which the reading rules give back
-// unchanged:
+// Writing rules: the fifteen fields in order, each line followed by CR LF.
+// A field the user set is written in its storable form, which the reading
+// rules give back unchanged:
 // - text up to its first LF or zero byte (one line per field), without the
 //   CRs at its end (they would read back as part of the line end);
 // - a text longer than kUserProgramFieldMax characters is stored empty, as
 //   the reader would give it back.
 std::string StorableUserProgramField(std::string_view text);
 
-// The whole file for `table`. Fifteen empty fields give the default file,
-// fifteen CR LF pairs.
+// The whole file for `table`, exactly fifteen lines, every field in its
+// storable form. Fifteen empty fields give the default file, fifteen CR LF
+// pairs.
 std::string FormatUserPrograms(const UserProgramTable& table);
 
 // The lines of the file for `table`, keeping what the file held: a field
