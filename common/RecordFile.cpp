@@ -1,7 +1,11 @@
 #include "common/RecordFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -53,6 +57,41 @@ bool StdFileSystem::Missing(const char* name) {
         return false;
     }
     return errno == ENOENT;
+}
+
+void StdFileSystem::WaitBeforeRetry(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, OpenWait wait) {
+    std::unique_ptr<RecordFile> file = files.Open(name, "rb");
+    if (wait != OpenWait::AtStartUp) return file;
+    for (int retry = 0; !file && retry < kStartUpRetries && !files.Missing(name); ++retry) {
+        files.WaitBeforeRetry(kStartUpRetryPauseMs);
+        file = files.Open(name, "rb");
+    }
+    return file;
+}
+
+size_t ReadFully(RecordFile& file, uint8_t* data, size_t size) {
+    size_t total = 0;
+    while (total < size) {
+        const size_t got = file.Read(data + total, size - total);
+        if (got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
+bool CopyRest(RecordFile& from, RecordFile& to, size_t limit) {
+    std::array<uint8_t, 4096> buffer;
+    while (limit > 0) {
+        const size_t got = from.Read(buffer.data(), std::min(buffer.size(), limit));
+        if (got == 0) break;
+        if (!to.Write(buffer.data(), got)) return false;
+        limit -= got;
+    }
+    return true;
 }
 
 }  // namespace suite

@@ -1,67 +1,97 @@
 // Reading and writing a fixed-size data record ("TavWin.dat",
 // "TavTimer.dat") with the rules both programs share: a record that is
-// missing, short or foreign is replaced by the default record on disk, a
-// save writes over the start of the file (creating it when needed), and the
-// three failures carry the numbers the user sees.
+// missing, short or foreign is replaced by the default record on disk (a
+// damaged one kept beside first), a save writes over the start of the file
+// (creating it when needed), and the three failures carry the numbers the
+// user sees.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/RecordFile.h"
+#include "common/SaveErrorReport.h"
 
 namespace suite {
 
-// What went wrong while writing; the number is the one the user sees.
-enum class SaveError {
-    None = 0,
-    DefaultNotWritten = 1,  // loading: the fresh default file was short
-    NotWritten = 2,         // saving: the record was not written whole
-    NotOpened = 3,          // saving: the file could not be opened at all
+// What a load or a save did to the values the program holds.
+struct StoreResult {
+    SaveError error = SaveError::None;
+    // The record was filled: with the file's record, or with the fallback
+    // that replaced a missing or damaged file. The program takes it. False:
+    // nothing was read, and the program keeps the values it holds.
+    bool filled = false;
+    // The file, which no load could read until now, was read (or found
+    // missing or damaged): the program takes these values as at start-up
+    // and shows them.
+    bool caughtUp = false;
 };
 
-// "Error :: Can not save data (n)"; nullptr for SaveError::None.
-const char* SaveErrorText(SaveError error);
-
-// One program's record file. A missing, short or foreign file is replaced by
-// the default record on load. A file that exists but cannot be opened now
-// (held by another program, access denied, a drive not ready after a
-// resume) is not a missing one: such a load leaves the record as it is and
-// the file alone. When that happens before any load has read the file,
-// saves do not write over it until one has (it holds the user's values, the
-// program only its defaults).
+// One program's record file.
+//
+// A missing, short or foreign file is replaced by the default record on
+// load; before a file that holds anything is replaced, its bytes are kept
+// as "<name>.bad" (the newest damaged file only), so a person can recover
+// them. A copy that cannot be written is passed over.
+//
+// A file that exists but cannot be opened now (held by another program,
+// access denied, a drive not ready after a resume) is not a missing one:
+// such a load leaves the record as it is and the file alone. While no load
+// has read the file, it holds the user's values and the program only its
+// defaults, so a save reads the file instead of writing it: the moment it
+// can be read, the save hands its record over and writes nothing, and
+// saving goes on as usual from then on. Until then nothing is written.
 class RecordStore {
 public:
     RecordStore(FileSystem& files, const char* name, uint32_t magic)
         : files_(files), name_(name), magic_(magic) {}
 
     // Fills `record` from the file, or with `fallback` written as the new file
-    // (one that cannot be created is passed over silently); `filled` is false
-    // when the file could not be opened now and `record` was left alone.
+    // (one that cannot be created is passed over silently; one written short
+    // is SaveError (1)). OpenWait::AtStartUp: a file that exists but cannot
+    // be opened is tried again for a moment first.
     template <size_t N>
-    SaveError Load(const std::array<uint8_t, N>& fallback, std::array<uint8_t, N>& record, bool& filled) {
-        return LoadBytes(fallback.data(), record.data(), N, filled);
+    StoreResult Load(const std::array<uint8_t, N>& fallback, std::array<uint8_t, N>& record,
+                     OpenWait wait = OpenWait::No) {
+        return LoadBytes(fallback.data(), record.data(), N, wait);
     }
-    // Writes the record over the start of the file, creating it when needed;
+    // Writes `record` over the start of the file, creating it when needed;
     // bytes past the record are kept. toDisk: the record is on the disk
-    // itself when this returns (a failed commit is NotWritten). A file that
-    // no load could read yet is not written (NotOpened).
+    // itself when this returns (a failed commit is NotWritten).
+    // While the file waits to be read (see above): when it can be read now,
+    // `read` gets its record (filled, caughtUp) and nothing is written; when
+    // it still cannot, nothing is written (NotOpened); when it is gone, or
+    // damaged (kept as .bad), `record` is written as usual.
     template <size_t N>
-    SaveError Save(const std::array<uint8_t, N>& record, bool toDisk = false) {
-        return SaveBytes(record.data(), N, toDisk);
+    StoreResult Save(const std::array<uint8_t, N>& record, std::array<uint8_t, N>& read,
+                     bool toDisk = false) {
+        return SaveBytes(record.data(), read.data(), N, toDisk);
     }
+
     // A load has read the file or made it.
     bool everRead() const { return everRead_; }
+    // The file exists, and no load or save could read it yet.
+    bool awaitingRead() const { return awaitingRead_; }
+    const char* name() const { return name_; }
 
 private:
-    SaveError LoadBytes(const uint8_t* fallback, uint8_t* record, size_t size, bool& filled);
-    SaveError SaveBytes(const uint8_t* record, size_t size, bool toDisk);
+    enum class Found { Good, Unreadable, Missing, Damaged };
+
+    StoreResult LoadBytes(const uint8_t* fallback, uint8_t* record, size_t size, OpenWait wait);
+    StoreResult SaveBytes(const uint8_t* record, uint8_t* read, size_t size, bool toDisk);
+    // Reads the record into `record` when the file is good; keeps a damaged
+    // file's bytes as "<name>.bad".
+    Found ReadRecord(uint8_t* record, size_t size, OpenWait wait);
+    void KeepDamaged(const uint8_t* head, size_t count, RecordFile& rest);
+    SaveError WriteFresh(const uint8_t* fallback, size_t size);
+    SaveError WriteRecord(const uint8_t* record, size_t size, bool toDisk);
 
     FileSystem& files_;
     const char* name_;
     uint32_t magic_;
     bool everRead_ = false;
-    bool unreadSinceStart_ = false;  // found, but no load has read it yet
+    bool awaitingRead_ = false;
 };
 
 }  // namespace suite

@@ -4,10 +4,13 @@
 // reads it. Both use the rules below.
 #pragma once
 #include <array>
-#include <cstdio>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/RecordFile.h"
 
 namespace suite {
 
@@ -60,29 +63,80 @@ private:
 
 UserProgramTable ParseUserPrograms(std::string_view text);
 
+// The most of "TavFn.dat" any program reads: a file that goes on beyond it
+// (or a device that never ends) is taken as ending there.
+constexpr size_t kUserProgramFileMax = 64u << 20;
+
 // Reads from `read` (bytes into a buffer of the given size; 0 at the end)
-// until the end or the fifteenth line.
+// until the end, the fifteenth line or kUserProgramFileMax bytes.
 UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read);
 
-// Reads an open file from its current position to its end (or the fifteenth
-// line).
-UserProgramTable ReadUserPrograms(std::FILE* file);
+// Reads the file `name`; false when it cannot be opened, and the table then
+// holds five empty slots. Never creates the file.
+bool LoadUserProgramFile(FileSystem& files, const char* name, UserProgramTable& table);
 
-// Reads the file at `path`; false when it cannot be opened, and the table
-// then holds five empty slots. Never creates the file.
-bool LoadUserProgramFile(const char* path, UserProgramTable& table);
+// The file's lines as it holds them, for a writer that keeps what the
+// readers do not show: a line of more than kUserProgramFieldMax characters,
+// text after a zero byte, the lines after the fifteenth. The line rule is
+// the readers': a line ends at LF, and the CRs right before it belong to
+// the line end; a last line without a line end counts.
+struct UserProgramLines {
+    std::vector<std::string> lines;  // each without its line end
+    // False when the file held more than a program keeps
+    // (kUserProgramKeptMax, kUserProgramKeptLinesMax): `lines` then has the
+    // whole lines before that.
+    bool complete = true;
+};
 
-// Writing rules: exactly fifteen lines, each field followed by CR LF. A
-// field is written in its storable form, which the reading rules give back
-// unchanged:
+// The most of one file kept in memory: far beyond any file the programs
+// write, small beside the memory of a 32-bit program.
+constexpr size_t kUserProgramKeptMax = 1u << 20;   // characters of text
+constexpr size_t kUserProgramKeptLinesMax = 65536;  // lines
+
+// Splits bytes fed in pieces of any size into UserProgramLines.
+class UserProgramLineSplitter {
+public:
+    void Feed(std::string_view bytes);
+    UserProgramLines Finish();
+    // True once the file passed what is kept: the rest is not kept.
+    bool Overflowed() const { return !lines_.complete; }
+
+private:
+    void EndLine();
+
+    UserProgramLines lines_;
+    size_t keptBytes_ = 0;
+    std::string current_;   // the line so far, without a run of CRs at its end
+    size_t crRun_ = 0;      // CRs seen since the last other byte of the line
+    bool pending_ = false;  // bytes of an unterminated line were fed
+};
+
+// The field a reader gives for a line of the file.
+std::string UserProgramFieldOfLine(const std::string& line);
+
+// Writing rules: the fifteen fields in order, each line followed by CR LF.
+// A field the user set is written in its storable form, which the reading
+// rules give back unchanged:
 // - text up to its first LF or zero byte (one line per field), without the
 //   CRs at its end (they would read back as part of the line end);
 // - a text longer than kUserProgramFieldMax characters is stored empty, as
 //   the reader would give it back.
 std::string StorableUserProgramField(std::string_view text);
 
-// The whole file for `table`. Fifteen empty fields give the default file,
-// fifteen CR LF pairs.
+// The whole file for `table`, exactly fifteen lines, every field in its
+// storable form. Fifteen empty fields give the default file, fifteen CR LF
+// pairs.
 std::string FormatUserPrograms(const UserProgramTable& table);
+
+// The lines of the file for `table`, keeping what the file held: a field
+// that still has the value read from the file (`read`) is written as the
+// file held it (`kept`), an edited field in its storable form, and the
+// lines after the fifteenth follow as they were. A field whose line was not
+// kept is written in its storable form.
+std::vector<std::string> UserProgramLinesFor(const UserProgramTable& table, const UserProgramTable& read,
+                                             const UserProgramLines& kept);
+
+// The lines, each followed by CR LF.
+std::string JoinUserProgramLines(const std::vector<std::string>& lines);
 
 }  // namespace suite

@@ -32,22 +32,28 @@ bool CTavFnDlg::OnInitDialog() {
 
 void CTavFnDlg::LoadUserPrograms() {
     store_.Load(programs_);
-    for (int slot = 0; slot < suite::kUserProgramSlots; ++slot) ShowSlotLabel(slot);
+    ShowSlotLabels();
 }
 
-void CTavFnDlg::ShowSlotLabel(int slot) {
-    SetItemText(SlotLabelId(slot), programs_.slots[static_cast<size_t>(slot)].process.c_str());
+void CTavFnDlg::ShowSlotLabels() {
+    for (int slot = 0; slot < suite::kUserProgramSlots; ++slot)
+        SetItemText(SlotLabelId(slot), store_.stored().slots[static_cast<size_t>(slot)].process.c_str());
 }
 
 // A setting dialog ended by the panel's WM_QUIT stores nothing: the quit
-// goes on to end this window too.
+// goes on to end this window too. A slot that could not be saved stays in
+// memory (the setting shows it, the next save that succeeds writes it), its
+// label keeps what the file holds, and the user is told once.
 void CTavFnDlg::OnSlotButton(int slot) {
     CUserProgramDlg setting(programs_.slots[static_cast<size_t>(slot)], slot);
     const INT_PTR result = setting.DoModal(hwnd());
     if (setting.EndedByQuit() || result != IDOK) return;
-    ShowSlotLabel(slot);
-    store_.Save(programs_);  // a failed write is not reported; memory keeps the slot
+    const suite::StoreResult saved = store_.Save(programs_);
+    if (saved.caughtUp) saveErrors_.Clear();
+    ShowSlotLabels();
     TellPanel();
+    const std::string text = saveErrors_.Take(saved.error);
+    if (!text.empty()) MessageBoxA(hwnd(), text.c_str(), suite::kTitleFnKeys, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Sent, so the panel has read the new file when this returns; a window of

@@ -2,6 +2,7 @@
 // user keys Fn+Z, Fn+X, Fn+C, Fn+V and Fn+B, each a button that opens the
 // user program setting for its slot and a label showing the slot's program.
 #pragma once
+#include "common/SaveErrorReport.h"
 #include "common/UserProgramTable.h"
 #include "fnkeys/UserProgramStore.h"
 #include "fnkeys/res/resource.h"
@@ -18,11 +19,13 @@ private:
     bool OnInitDialog() override;
     void LoadUserPrograms();
     void OnSlotButton(int slot);
-    void ShowSlotLabel(int slot);
+    // The labels show what the file holds, which is what the panel runs.
+    void ShowSlotLabels();
     void TellPanel();
 
     fnkeys::UserProgramStore store_;
-    // The slot table for the life of the program; the setting dialog edits
-    // one slot of it.
+    // The slot table for the life of the program: what the user confirmed,
+    // saved or not. The setting dialog edits one slot of it.
     suite::UserProgramTable programs_;
+    suite::SaveErrorNotice saveErrors_{suite::kUserProgramFileName};
 };

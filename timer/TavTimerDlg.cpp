@@ -21,6 +21,7 @@ CTavTimerDlg::CTavTimerDlg(timer::Clock& clock, timer::FileSystem& files, PowerS
       m_powerActions(power),
       session_(clock, files, [this](const char* text) { ShowSaveError(text); }),
       alarm_(session_, m_powerActions) {
+    session_.OnFileRead([this] { ShowSettings(); });
     OnTimer(kTickTimerId, [this] { OnTick(); });
     OnMessage(WM_SHOW_ALARM, [this](WPARAM w, LPARAM l) {
         return fx::Handled::With(m_fnShowAlarmMsg(w, l));
@@ -79,13 +80,17 @@ bool CTavTimerDlg::OnInitDialog() {
     StartTimer(kTickTimerId, kTickPeriodMs);
 
     FillLists();
+    ShowSettings();
+    return true;
+}
+
+void CTavTimerDlg::ShowSettings() {
     SendItem(IDC_ACTION, CB_SETCURSEL, static_cast<WPARAM>(session_.actionIndex()));
     const timer::PeriodPositions period = session_.periodPositions();
     SendItem(IDC_HOURS, CB_SETCURSEL, static_cast<WPARAM>(period.hours));
     SendItem(IDC_MINUTES, CB_SETCURSEL, static_cast<WPARAM>(period.minutes));
     ShowAlarmState();
     ShowCountdown();
-    return true;
 }
 
 void CTavTimerDlg::FillLists() {

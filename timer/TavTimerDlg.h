@@ -33,6 +33,9 @@ private:
 
     bool OnInitDialog() override;
     void FillLists();
+    // The action, the period lists, the check box and the countdown as the
+    // session holds them.
+    void ShowSettings();
     void OnTick();
     LRESULT m_fnShowAlarmMsg(WPARAM wParam, LPARAM kind);
     fx::Handled OnPowerBroadcast(WPARAM event);

@@ -46,16 +46,18 @@ StoredTimer ReadTimerRecord(const TimerRecord& record) {
     return v;
 }
 
-SaveError TimerFile::Load(StoredTimer& values) {
+StoreResult TimerFile::Load(StoredTimer& values, OpenWait wait) {
     TimerRecord record{};
-    bool filled = false;
-    const SaveError error = store_.Load(MakeDefaultTimerRecord(), record, filled);
-    if (filled) values = ReadTimerRecord(record);
-    return error;
+    const StoreResult result = store_.Load(MakeDefaultTimerRecord(), record, wait);
+    if (result.filled) values = ReadTimerRecord(record);
+    return result;
 }
 
-SaveError TimerFile::Save(const StoredTimer& values) {
-    return store_.Save(MakeTimerRecord(values));
+StoreResult TimerFile::Save(StoredTimer& values) {
+    TimerRecord read{};
+    const StoreResult result = store_.Save(MakeTimerRecord(values), read);
+    if (result.filled) values = ReadTimerRecord(read);
+    return result;
 }
 
 }  // namespace timer

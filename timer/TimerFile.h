@@ -13,8 +13,10 @@
 namespace timer {
 
 using suite::FileSystem;
+using suite::OpenWait;
 using suite::SaveError;
 using suite::SaveErrorText;
+using suite::StoreResult;
 
 constexpr uint32_t kTimerMagic = 0x20070811u;
 constexpr uint32_t kTimerFormat = 0x01000000u;
@@ -52,6 +54,8 @@ TimerRecord MakeTimerRecord(const StoredTimer& values);
 // The values of a record with a good magic, each field checked on its own.
 StoredTimer ReadTimerRecord(const TimerRecord& record);
 
+// The record file's rules (missing, damaged and unreadable files, the .bad
+// copy, saves while the file waits to be read) are suite::RecordStore's.
 class TimerFile {
 public:
     explicit TimerFile(FileSystem& files, const char* name = kTimerFileName)
@@ -60,11 +64,15 @@ public:
     // Reads the values. A missing, short or foreign file is replaced by the
     // default record first (a file that cannot be created is passed over
     // silently); a default record written short is SaveError (1). A file that
-    // exists but cannot be opened now leaves `values` as they are.
-    SaveError Load(StoredTimer& values);
-    // Writes the record over the start of the file, creating it when needed;
-    // a file that no load could read yet is not written (NotOpened).
-    SaveError Save(const StoredTimer& values);
+    // exists but cannot be opened now leaves `values` as they are;
+    // OpenWait::AtStartUp tries it again for a moment first.
+    StoreResult Load(StoredTimer& values, OpenWait wait = OpenWait::No);
+    // Writes the record over the start of the file, creating it when needed.
+    // While no load could read the file yet, the save reads it instead: when
+    // it can, `values` take its values (caughtUp) and nothing is written;
+    // when it cannot, nothing is written (NotOpened).
+    StoreResult Save(StoredTimer& values);
+    const char* name() const { return store_.name(); }
 
 private:
     suite::RecordStore store_;

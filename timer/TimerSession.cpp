@@ -20,27 +20,42 @@ TimerSession::TimerSession(Clock& clock, FileSystem& files,
                            std::function<void(const char*)> showError)
     : clock_(clock), file_(files), showError_(std::move(showError)) {}
 
-void TimerSession::Report(SaveError error) const {
-    if (error != SaveError::None && showError_) showError_(SaveErrorText(error));
+void TimerSession::Report(SaveError error) {
+    const std::string text = notice_.Take(error);
+    if (!text.empty() && showError_) showError_(text.c_str());
 }
 
-void TimerSession::LoadState() {
-    const SaveError error = file_.Load(values_);
-    lastShownSecond_ = clock_.Now();
-    Restart(clock_.Monotonic());
-    Report(error);
-}
-
-void TimerSession::Restart(MonotonicMs now) {
+void TimerSession::RestartFromValues() {
     // A file written while the stopwatch counted calendar time may hold a
     // negative reading, left by a clock set back; elapsed time is never
     // below zero.
     values_.stopwatchSeconds = std::max<int32_t>(values_.stopwatchSeconds, 0);
+    const MonotonicMs now = clock_.Monotonic();
     stopwatchStart_ = now - values_.stopwatchSeconds * kMsPerSecond;
     countdownMark_ = now;
+    lastShownSecond_ = clock_.Now();
 }
 
-void TimerSession::SaveState() { Report(file_.Save(values_)); }
+void TimerSession::LoadState() {
+    const StoreResult loaded = file_.Load(values_, startedUp_ ? OpenWait::No : OpenWait::AtStartUp);
+    startedUp_ = true;
+    RestartFromValues();
+    if (loaded.caughtUp) notice_.Clear();
+    // A load that wrote nothing is no successful write: it does not let a
+    // failure already shown show again.
+    if (loaded.error != SaveError::None) Report(loaded.error);
+}
+
+void TimerSession::SaveState() {
+    const StoreResult saved = file_.Save(values_);
+    if (!saved.caughtUp) {
+        Report(saved.error);
+        return;
+    }
+    notice_.Clear();
+    RestartFromValues();
+    if (showFileRead_) showFileRead_();
+}
 
 void TimerSession::SuspendSave() {
     if (suspended_) return;
@@ -109,7 +124,8 @@ Text TimerSession::ResetStopwatch() {
     stopwatchStart_ = clock_.Monotonic();
     values_.stopwatchSeconds = 0;
     SaveState();
-    return ZeroDuration();
+    // The save may have read the stopwatch of a file it had waited for.
+    return values_.stopwatchSeconds == 0 ? ZeroDuration() : FormatDuration(values_.stopwatchSeconds);
 }
 
 void TimerSession::ToggleAlarm() {

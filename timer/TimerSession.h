@@ -31,13 +31,23 @@ struct PeriodPositions {
 
 class TimerSession {
 public:
-    // `showError` receives the text of every failed load or save; the
-    // session then goes on with its state in memory.
+    // `showError` receives the text of a failed load or save (the first one
+    // of a run of failures of the file, named in it); the session then goes
+    // on with its state in memory.
     TimerSession(Clock& clock, FileSystem& files, std::function<void(const char*)> showError);
 
+    // `show` runs when a save found the file, which could not be read until
+    // then, readable: the session restarted from its values as at start-up,
+    // and the window shows them again.
+    void OnFileRead(std::function<void()> show) { showFileRead_ = std::move(show); }
+
     // Reads the file (writing the default record when it is missing, short
-    // or foreign) and restarts the stopwatch and the countdown from it.
+    // or foreign) and restarts the stopwatch and the countdown from it. The
+    // first load, at start-up, waits a moment for a file that exists but
+    // cannot be opened.
     void LoadState();
+    // Writes the file; while it could not be read yet, reads it instead
+    // (see OnFileRead).
     void SaveState();
     // Saves once before a suspend; later calls do nothing until a resume.
     // Until then the stopwatch and the countdown stand still: a tick that
@@ -87,9 +97,9 @@ public:
     Text countdownText() const { return FormatDuration(values_.alarmRemaining); }
 
 private:
-    void Report(SaveError error) const;
-    // Starts the stopwatch and the countdown's seconds afresh from now.
-    void Restart(MonotonicMs now);
+    void Report(SaveError error);
+    // The stopwatch and the countdown go on from the values, from now.
+    void RestartFromValues();
     // Advances the stopwatch reading, which never runs back; true when it
     // changed.
     bool AdvanceStopwatch(MonotonicMs now);
@@ -100,6 +110,9 @@ private:
     Clock& clock_;
     TimerFile file_;
     std::function<void(const char*)> showError_;
+    std::function<void()> showFileRead_;
+    suite::SaveErrorNotice notice_{kTimerFileName};
+    bool startedUp_ = false;  // the start-up's load is done
 
     StoredTimer values_;
     // Wall-clock second of the last clock line.

@@ -1,18 +1,23 @@
 #include "panel/controls/PanelControls.h"
 
+#include "panel/res/PanelTimers.h"
+#include "panel/res/resource.h"
+
 namespace panel {
 
 PanelControls::PanelControls(MainWindow& window, ctrl::ControllerProtocol& protocol,
                              const ControlsPlatform& platform)
     : window_(window),
       protocol_(protocol),
+      files_(platform.files),
       settings_(platform.files),
       display_(*this, platform.display),
       radios_(*this, platform.adapters),
       mixer_(*this, platform.mixer) {}
 
 void PanelControls::LoadModel() {
-    LoadSettings();
+    const StoreResult loaded = settings_.Load(state_, OpenWait::AtStartUp);
+    if (loaded.error != SaveError::None) ReportSaveError(loaded.error);
     LoadUserPrograms();
     // No kind shown: with no window attached yet this only records OsdNone.
     osd_.ShowOsd(false, OsdNone);
@@ -23,10 +28,21 @@ void PanelControls::InitControls() {
     radios_.InitRadios();
     display_.InitOrientation();
     speed_.InitSpeedControls();
+    controlsShown_ = true;
+}
+
+void PanelControls::ShowStoredState() {
+    brightness_.InitBrightnessSlider();
+    speed_.InitSpeedControls();
+    window_.SelectListEntry(IDC_LAN_POWER_MODE, static_cast<int>(ValueOf(state_.lanPowerMode)));
+    radios_.Lan().ShowLanState();
+    radios_.Wan().ShowWanState();
+    radios_.Bluetooth().ShowBluetoothState();
+    radios_.Camera().ShowCameraState();
 }
 
 void PanelControls::LoadUserPrograms() {
-    suite::LoadUserProgramFile(suite::kUserProgramFileName, userPrograms_);
+    userProgramsRead_ = suite::LoadUserProgramFile(files_, suite::kUserProgramFileName, userPrograms_);
 }
 
 bool PanelControls::SwitchCompanion(const char* title, const char* file) {
@@ -40,6 +56,8 @@ bool PanelControls::SwitchCompanion(const char* title, const char* file) {
 
 void PanelControls::RunUserProgram(int slot) {
     if (slot < 0 || slot >= suite::kUserProgramSlots) return;
+    // The file may have become readable (or been made) since.
+    if (!userProgramsRead_) LoadUserPrograms();
     const std::string& file = userPrograms_.slots[static_cast<size_t>(slot)].filename;
     if (!file.empty()) window_.StartUserProgram(file.c_str());
 }
@@ -60,14 +78,41 @@ ctrl::HardwareSnapshot PanelControls::PushState() const {
     return s;
 }
 
-void PanelControls::SaveSettings() { ReportSaveError(settings_.Save(state_)); }
+void PanelControls::SaveSettings() { AfterSave(settings_.Save(state_)); }
 
-void PanelControls::SaveSettingsToDisk() { ReportSaveError(settings_.Save(state_, true)); }
+void PanelControls::SaveSettingsToDisk() { AfterSave(settings_.Save(state_, true)); }
 
-void PanelControls::LoadSettings() { ReportSaveError(settings_.Load(state_)); }
+// After a resume; the resume pushes the state itself.
+void PanelControls::LoadSettings() {
+    const StoreResult loaded = settings_.Load(state_);
+    if (loaded.caughtUp) {
+        settingsErrors_.Clear();
+        if (controlsShown_) ShowStoredState();
+    }
+    // A load that wrote nothing is no successful write: it does not let a
+    // failure already shown show again.
+    if (loaded.error != SaveError::None) ReportSaveError(loaded.error);
+}
+
+// The user's settings, unreadable since start-up, replace what this run
+// held, as after a resume: the controls show them and the controller gets
+// them (now, and in full once the push timer runs).
+void PanelControls::AfterSave(const StoreResult& saved) {
+    if (!saved.caughtUp) {
+        ReportSaveError(saved.error);
+        return;
+    }
+    settingsErrors_.Clear();
+    if (controlsShown_) ShowStoredState();
+    if (!protocol_.synchronised()) return;  // synchronisation pushes the state
+    protocol_.PushControllerState(false);
+    if (window_.TimerRunning(kTimerStatePush)) window_.StopTimer(kTimerStatePush);
+    window_.StartTimer(kTimerStatePush, kStatePushDelayMs);
+}
 
 void PanelControls::ReportSaveError(SaveError error) {
-    if (const char* text = SaveErrorText(error)) window_.ShowError(text);
+    const std::string text = settingsErrors_.Take(error);
+    if (!text.empty()) window_.ShowError(text.c_str());
 }
 
 void PanelControls::SendCommand(uint8_t command, int value, int digits) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/RecordFile.h"
+#include "common/SaveErrorReport.h"
 #include "common/UserProgramTable.h"
 #include "panel/controls/ControlsHost.h"
 #include "panel/controls/PanelCommands.h"
@@ -55,7 +56,8 @@ public:
     void LoadModel();
     void InitControls();
     void InitMixer() { mixer_.InitMixer(); }
-    // "TavFn.dat" again.
+    // "TavFn.dat" again. A read that fails (no file, or one that cannot be
+    // opened now) is tried again by the next user program key.
     void LoadUserPrograms();
 
     // Posts WM_QUIT to the companion's window when it runs, otherwise starts
@@ -140,13 +142,23 @@ private:
     void ToggleCompanion(const char* title, const char* file) override { SwitchCompanion(title, file); }
     void RunUserProgram(int slot) override;
 
+    // The outcome of a save: its error shown once per run of failures, or,
+    // when it read the file it had waited for, the file's state shown and
+    // pushed to the controller.
+    void AfterSave(const StoreResult& saved);
     void ReportSaveError(SaveError error);
+    // The controls that show stored values, from the state.
+    void ShowStoredState();
 
     MainWindow& window_;
     ctrl::ControllerProtocol& protocol_;
+    suite::FileSystem& files_;
     HardwareState state_;
     SettingsFile settings_;
+    suite::SaveErrorNotice settingsErrors_{settings_.name()};
+    bool controlsShown_ = false;  // InitControls has filled the controls
     suite::UserProgramTable userPrograms_;
+    bool userProgramsRead_ = false;
     DisplayModes display_;
     BrightnessControl brightness_{*this};
     OsdController osd_{*this, display_};

@@ -67,18 +67,20 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
     }
 }
 
-SaveError SettingsFile::Load(HardwareState& state) {
+StoreResult SettingsFile::Load(HardwareState& state, OpenWait wait) {
     SettingsRecord record = MakeDefaultRecord();
-    bool filled = false;
-    const SaveError error = store_.Load(MakeDefaultRecord(), record, filled);
+    const StoreResult result = store_.Load(MakeDefaultRecord(), record, wait);
     // A file that cannot be opened now keeps the state held; before any load
     // has read it, that is the defaults, in memory only.
-    if (filled || !store_.everRead()) ApplyRecordToState(record, state);
-    return error;
+    if (result.filled || !store_.everRead()) ApplyRecordToState(record, state);
+    return result;
 }
 
-SaveError SettingsFile::Save(const HardwareState& state, bool toDisk) {
-    return store_.Save(MakeRecordFromState(state), toDisk);
+StoreResult SettingsFile::Save(HardwareState& state, bool toDisk) {
+    SettingsRecord read{};
+    const StoreResult result = store_.Save(MakeRecordFromState(state), read, toDisk);
+    if (result.filled) ApplyRecordToState(read, state);
+    return result;
 }
 
 }  // namespace panel

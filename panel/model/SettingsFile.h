@@ -34,27 +34,33 @@ SettingsRecord MakeRecordFromState(const HardwareState& state);
 // (orientation, volume, mute) stay as they are.
 void ApplyRecordToState(const SettingsRecord& record, HardwareState& state);
 
+using suite::OpenWait;
 using suite::SaveError;
 using suite::SaveErrorText;
+using suite::StoreResult;
 
+// The record file's rules (missing, damaged and unreadable files, the .bad
+// copy, saves while the file waits to be read) are suite::RecordStore's.
 class SettingsFile {
 public:
     explicit SettingsFile(suite::FileSystem& files, const char* name = kSettingsFileName)
         : store_(files, name, kSettingsMagic) {}
 
     // Fills the stored fields of `state` from the file. A missing, short or
-    // foreign file is replaced by the default record first (a file that
-    // cannot be created is passed over silently). A file that exists but
-    // cannot be opened now is left alone, and `state` keeps what an earlier
-    // load gave it (the defaults, in memory, before any), so the next save
-    // writes the state held, not the defaults.
-    SaveError Load(HardwareState& state);
+    // foreign file is replaced by the default record first. A file that
+    // exists but cannot be opened now is left alone, and `state` keeps what
+    // an earlier load gave it (the defaults, in memory, before any), so the
+    // next save writes the state held, not the defaults. OpenWait::AtStartUp:
+    // such a file is tried again for a moment first.
+    StoreResult Load(HardwareState& state, OpenWait wait = OpenWait::No);
     // Writes the record of `state` over the start of the file, creating it
     // when needed; bytes past the record are kept. toDisk: the record is on
-    // the disk itself when this returns (before the machine sleeps). A file
-    // that no load could read yet is not written (NotOpened): it holds the
-    // user's settings, the state only the defaults.
-    SaveError Save(const HardwareState& state, bool toDisk = false);
+    // the disk itself when this returns (before the machine sleeps). While
+    // no load could read the file yet, the save reads it instead: when it
+    // can, the stored fields of `state` take its values (caughtUp) and
+    // nothing is written; when it cannot, nothing is written (NotOpened).
+    StoreResult Save(HardwareState& state, bool toDisk = false);
+    const char* name() const { return store_.name(); }
 
 private:
     suite::RecordStore store_;

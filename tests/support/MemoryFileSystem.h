@@ -1,6 +1,8 @@
 // Files in memory with the C library's mode semantics ("rb" and "r+b" need
 // the file, "wb" empties or creates it), and switches that make an open or
-// a write fail. For tests of the data-file rules.
+// a write fail, or hold a file that exists for a number of opens as another
+// program would. Waits are recorded, not slept. For tests of the data-file
+// rules.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -26,11 +28,22 @@ public:
     int commits = 0;                     // Commit calls that succeeded
     bool commitsFail = false;
     std::vector<std::string> unexpectedModes;
+    // Name -> how many more opens of it fail in any mode while it exists, as
+    // if another program held it without sharing (-1: every open).
+    std::map<std::string, int> held;
+    std::vector<unsigned> waits;         // WaitBeforeRetry calls, in order
+    size_t readPiece = 0;                // a read gives at most this many bytes (0: as asked)
+    // Name -> the byte a device of that name gives for ever when read (like
+    // /dev/zero); writes to it fail.
+    std::map<std::string, uint8_t> endless;
 
     std::unique_ptr<suite::RecordFile> Open(const char* name, const char* mode) override {
         opened.push_back(mode);
         const std::string m = mode;
         if (failingModes.count(m)) return nullptr;
+        if (IsHeld(name)) return nullptr;
+        const auto device = endless.find(name);
+        if (device != endless.end()) return std::make_unique<Endless>(device->second);
         if (m == "rb" || m == "r+b") {
             if (files.find(name) == files.end()) return nullptr;
         } else if (m == "wb") {
@@ -41,13 +54,42 @@ public:
         }
         return std::make_unique<File>(*this, files[name]);
     }
-    bool Missing(const char* name) override { return files.find(name) == files.end(); }
+    bool Missing(const char* name) override { return files.find(name) == files.end() && !endless.count(name); }
+    void WaitBeforeRetry(unsigned ms) override { waits.push_back(ms); }
+
+    // The file as text; empty when there is none.
+    std::string Text(const std::string& name) const {
+        const auto found = files.find(name);
+        return found == files.end() ? std::string() : std::string(found->second.begin(), found->second.end());
+    }
 
 private:
+    class Endless : public suite::RecordFile {
+    public:
+        explicit Endless(uint8_t byte) : byte_(byte) {}
+        size_t Read(uint8_t* data, size_t size) override {
+            std::fill(data, data + size, byte_);
+            return size;
+        }
+        bool Write(const uint8_t*, size_t) override { return false; }
+        bool Commit() override { return false; }
+
+    private:
+        uint8_t byte_;
+    };
+
+    bool IsHeld(const std::string& name) {
+        const auto found = held.find(name);
+        if (found == held.end() || found->second == 0 || files.find(name) == files.end()) return false;
+        if (found->second > 0) --found->second;
+        return true;
+    }
+
     class File : public suite::RecordFile {
     public:
         File(MemoryFileSystem& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
         size_t Read(uint8_t* data, size_t size) override {
+            if (owner_.readPiece > 0) size = std::min(size, owner_.readPiece);
             size_t n = 0;
             while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
             return n;

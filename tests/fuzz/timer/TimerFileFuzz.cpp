@@ -1,38 +1,86 @@
-// Arbitrary bytes as "TavTimer.dat": loading never fails on a file that
-// opens, every setting it gives lies in its range, and what it gives is
-// saved and read back unchanged.
+// Arbitrary bytes as "TavTimer.dat", held by another program for a number
+// of opens at start-up and read in pieces (tests/fuzz/support/
+// FileFuzzInput.h), through the timer's own load and save paths: loading
+// never fails on a file that opens, every setting it gives lies in its
+// range, a damaged file is kept beside, a file that could not be read is
+// never written over and is taken by the first save that can read it, and
+// what is saved is read back unchanged.
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "tests/support/MemoryFileSystem.h"
+#include "tests/fuzz/support/FileFuzzInput.h"
 #include "timer/TimerFile.h"
 
 namespace {
 
-#define CHECK(cond)             \
-    do {                        \
-        if (!(cond)) abort();   \
-    } while (0)
+constexpr const char* kName = "TavTimer.dat";
+constexpr const char* kBad = "TavTimer.dat.bad";
+
+bool Good(const std::vector<uint8_t>& file) {
+    return file.size() >= 256 && file[0] == 0x11 && file[1] == 0x08 && file[2] == 0x07 && file[3] == 0x20;
+}
+
+bool Same(const timer::StoredTimer& a, const timer::StoredTimer& b) {
+    return a.stopwatchSeconds == b.stopwatchSeconds && a.alarmChecked == b.alarmChecked &&
+           a.alarmPeriod == b.alarmPeriod && a.alarmRemaining == b.alarmRemaining && a.alarmAction == b.alarmAction;
+}
+
+timer::StoredTimer ValuesOf(const std::vector<uint8_t>& file) {
+    if (!Good(file)) return timer::StoredTimer{};
+    timer::TimerRecord record{};
+    std::copy(file.begin(), file.begin() + 256, record.begin());
+    return timer::ReadTimerRecord(record);
+}
+
+void CheckRanges(const timer::StoredTimer& v) {
+    FUZZ_CHECK(v.alarmPeriod >= timer::kMinPeriod && v.alarmPeriod <= timer::kMaxPeriod);
+    FUZZ_CHECK(v.alarmRemaining >= 0 && v.alarmRemaining <= timer::kMaxPeriod);
+    FUZZ_CHECK(v.alarmAction >= 0 && v.alarmAction <= 4);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzz::FileFuzzInput in = fuzz::ParseFileFuzzInput(data, size);
     tavtest::MemoryFileSystem files;
-    files.files["TavTimer.dat"] = std::vector<uint8_t>(data, data + size);
+    fuzz::PutFile(files, kName, in);
     timer::TimerFile file(files);
     timer::StoredTimer v;
-    CHECK(file.Load(v) == timer::SaveError::None);
-    CHECK(v.alarmPeriod >= timer::kMinPeriod && v.alarmPeriod <= timer::kMaxPeriod);
-    CHECK(v.alarmRemaining >= 0 && v.alarmRemaining <= timer::kMaxPeriod);
-    CHECK(v.alarmAction >= 0 && v.alarmAction <= 4);
-    CHECK(files.files["TavTimer.dat"].size() >= 256);
 
-    CHECK(file.Save(v) == timer::SaveError::None);
+    const timer::StoreResult loaded = file.Load(v, timer::OpenWait::AtStartUp);
+    FUZZ_CHECK(loaded.error == timer::SaveError::None);
+    FUZZ_CHECK(loaded.filled == in.ReadAtStartUp());
+    CheckRanges(v);
+    FUZZ_CHECK(Same(v, in.ReadAtStartUp() ? ValuesOf(in.file) : timer::StoredTimer{}));
+    if (in.ReadAtStartUp() && !Good(in.file)) {
+        FUZZ_CHECK(files.files[kName].size() == 256);
+        FUZZ_CHECK(in.file.empty() ? files.files.count(kBad) == 0 : files.files[kBad] == in.file);
+    } else {
+        FUZZ_CHECK(files.files[kName] == in.file);
+    }
+
+    v.alarmChecked = !v.alarmChecked;
+    const std::vector<uint8_t> beforeSave = files.files[kName];
+    files.held[kName] = in.heldAtFirstSave ? -1 : 0;
+    timer::StoreResult saved = file.Save(v);
+    if (in.heldAtFirstSave) {
+        FUZZ_CHECK(saved.error == timer::SaveError::NotOpened && !saved.filled);
+        FUZZ_CHECK(files.files[kName] == beforeSave);
+        files.held[kName] = 0;
+        saved = file.Save(v);
+    }
+    FUZZ_CHECK(saved.error == timer::SaveError::None);
+    if (in.Awaited() && Good(in.file)) {
+        FUZZ_CHECK(saved.caughtUp && Same(v, ValuesOf(in.file)));
+        FUZZ_CHECK(files.files[kName] == in.file);
+        FUZZ_CHECK(file.Save(v).error == timer::SaveError::None);
+    } else if (in.Awaited() && !in.file.empty()) {
+        FUZZ_CHECK(files.files[kBad] == in.file);
+    }
+    FUZZ_CHECK(files.files[kName].size() >= 256);
+
     timer::StoredTimer again;
-    CHECK(file.Load(again) == timer::SaveError::None);
-    CHECK(again.stopwatchSeconds == v.stopwatchSeconds && again.alarmChecked == v.alarmChecked &&
-          again.alarmPeriod == v.alarmPeriod && again.alarmRemaining == v.alarmRemaining &&
-          again.alarmAction == v.alarmAction);
+    FUZZ_CHECK(file.Load(again).error == timer::SaveError::None);
+    FUZZ_CHECK(Same(again, v));
     return 0;
 }

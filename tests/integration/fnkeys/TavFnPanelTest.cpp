@@ -1,7 +1,8 @@
 // TavFn beside the real TavWin and the simulated controller: a slot edited in
-// TavFn is what the panel's Fn key starts next, and the panel's toggle (its
-// button and its hot key) starts TavFn and closes it, also while the setting
-// dialog is open, keeping what was confirmed.
+// TavFn is what the panel's Fn key starts next, a "TavFn.dat" the panel
+// could not read is read again by the next Fn key, and the panel's toggle
+// (its button and its hot key) starts TavFn and closes it, also while the
+// setting dialog is open, keeping what was confirmed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -90,6 +91,25 @@ TEST_F(TavFnWithPanelTest, EditedSlotIsWhatTheFnKeyStartsNext) {
     Key(kFnZ);
     EXPECT_TRUE(folder.WaitForStarted("user 5.exe|", 10000)) << "a path with spaces, as typed";
     EXPECT_EQ(folder.CountStarted("user2.exe|"), 1);
+}
+
+// Held by another program when the panel reads it (here on TavFn's notice):
+// the Fn key finds the last read failed and reads again, so a key pressed
+// once the file is free runs the user's program.
+TEST_F(TavFnWithPanelTest, FnKeyReadsTheFileAgainWhenTheLastReadFailed) {
+    ASSERT_TRUE(WriteText(folder.file("TavFn.dat"), Lines({folder.file("user2.exe"), "user2.exe", "user2"})));
+    HANDLE held = CreateFileA(folder.file("TavFn.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(panel.wnd(), kUserProgramsChanged, 0, 0, SMTO_NORMAL, 5000, &answer), 0);
+    Key(kFnZ);
+    harness::PumpMessages(1000);
+    EXPECT_EQ(folder.CountStarted("user2.exe|"), 0) << "not readable: nothing known to run";
+
+    CloseHandle(held);
+    Key(kFnZ);
+    EXPECT_TRUE(folder.WaitForStarted("user2.exe|", 10000));
 }
 
 TEST_F(TavFnWithPanelTest, PanelToggleStartsAndClosesIt) {

@@ -1,7 +1,9 @@
 // TavFn under Wine beside a "TavWin" window of the test: the start rule, the
-// key map window and its legend, "TavFn.dat" created, rewritten on OK and
-// untouched otherwise, 0x414 sent only after the file is complete, the Test
-// messages, the About box, the version resource and the ways it ends.
+// key map window and its legend, "TavFn.dat" created, rewritten on OK
+// (keeping what TavFn does not show) and untouched otherwise, 0x414 sent
+// only after the file is complete, a file that cannot be written or is held
+// by another program at start-up, the Test messages, the About box, the
+// version resource and the ways it ends.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -203,7 +205,31 @@ TEST_F(TavFnTest, UnchangedOkStillRewritesTheFileAndNotifies) {
     EXPECT_EQ(ItemText(setting, kFilenameEdit), "C:\\b.exe");
     ASSERT_TRUE(CloseSetting(setting, IDOK));
     ASSERT_TRUE(panel.WaitForNotices(1));
-    EXPECT_EQ(File(), Lines({"", "", "", "", "", "", "", "", "", "", "", "", "C:\\b.exe", "b.exe", "b"}));
+    EXPECT_EQ(File(), Lines({"", "", "", "", "", "", "", "", "", "", "", "", "C:\\b.exe", "b.exe", "b"}) +
+                          "extra line\r\nlast\r\n")
+        << "CR LF lines, the ones past the fifteenth kept";
+}
+
+// What TavFn cannot show (a line longer than a field, text after a zero
+// byte, lines past the fifteenth) survives OK on another slot, and the
+// panel finds in the file what it found before.
+TEST_F(TavFnTest, OkOnOneSlotKeepsWhatTheOthersHeld) {
+    const std::string longLine(1500, 'L');
+    const std::string withZero("C:\\b.exe\0hidden", 16);
+    const std::string before = Lines({longLine, "long.exe", "long", "", "", "", "", "", "", "", "", "", withZero,
+                                      "b.exe", "b"}) + "sixteenth\r\nseventeenth\r\n";
+    WriteFile(before);
+    Start();
+    EXPECT_EQ(Label(0), "long.exe");
+    EXPECT_EQ(Label(4), "b.exe");
+    HWND setting = OpenSetting(wnd, fn.pid(), 2);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\c.exe", "c.exe", "c");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    ASSERT_TRUE(panel.WaitForNotices(1));
+    EXPECT_EQ(File(), Lines({longLine, "long.exe", "long", "", "", "", "C:\\c.exe", "c.exe", "c", "", "", "",
+                             withZero, "b.exe", "b"}) + "sixteenth\r\nseventeenth\r\n");
+    EXPECT_EQ(Label(2), "c.exe");
 }
 
 TEST_F(TavFnTest, CancelAndTestChangeNeitherTheSlotNorTheFile) {
@@ -307,9 +333,11 @@ TEST_F(TavFnTest, OpenFillsTheFieldsFromTheChosenFileAndKeepsTheWorkingFolder) {
     EXPECT_EQ(FileText(sub + "\\TavFn.dat"), "") << "not written where the dialog went";
 }
 
-// A file that cannot be written: nothing is shown, the label keeps the new
-// program, and the panel is still told (and reads the unchanged file).
-TEST_F(TavFnTest, FileThatCannotBeWrittenKeepsTheSlotInMemory) {
+// A file that cannot be written: the user is told once, the label keeps
+// what the file holds (what the panel runs), the setting keeps the user's
+// input, the panel is still told (and reads the unchanged file), and the
+// next save that can writes everything confirmed.
+TEST_F(TavFnTest, FileThatCannotBeWrittenIsReportedOnceAndTheInputKept) {
     const std::string before = Lines({"C:\\z.exe", "z.exe", "z"});
     WriteFile(before);
     // Held open by the test for reading only: others may read it, not write.
@@ -321,16 +349,84 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenKeepsTheSlotInMemory) {
     ASSERT_NE(setting, nullptr);
     FillSetting(setting, "C:\\new.exe", "new.exe", "new");
     ASSERT_TRUE(CloseSetting(setting, IDOK));
+    HWND box = panel_test::WaitForMessageBox(fn.pid(), "TavFn", 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavFn.dat");
+    EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
+    EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
     ASSERT_TRUE(panel.WaitForNotices(1));
     EXPECT_EQ(panel.notices()[0], before);
-    EXPECT_EQ(Label(0), "new.exe");
-    EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
+    EXPECT_EQ(Label(0), "z.exe") << "the label claims nothing that is not stored";
     setting = OpenSetting(wnd, fn.pid(), 0);
     ASSERT_NE(setting, nullptr);
-    EXPECT_EQ(ItemText(setting, kFilenameEdit), "C:\\new.exe");
+    EXPECT_EQ(ItemText(setting, kFilenameEdit), "C:\\new.exe") << "the input is kept";
     ASSERT_TRUE(CloseSetting(setting, IDCANCEL));
-    CloseHandle(held);
+
+    // Another slot, the same failure: silent.
+    setting = OpenSetting(wnd, fn.pid(), 1);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\x.exe", "x.exe", "x");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    ASSERT_TRUE(panel.WaitForNotices(2));
+    harness::PumpMessages(500);
+    EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
     EXPECT_EQ(File(), before);
+
+    CloseHandle(held);
+    setting = OpenSetting(wnd, fn.pid(), 4);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\b.exe", "b.exe", "b");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    ASSERT_TRUE(panel.WaitForNotices(3));
+    const std::string all = Lines({"C:\\new.exe", "new.exe", "new", "C:\\x.exe", "x.exe", "x", "", "", "", "", "",
+                                   "", "C:\\b.exe", "b.exe", "b"});
+    EXPECT_EQ(panel.notices()[2], all);
+    EXPECT_EQ(Label(0), "new.exe");
+    EXPECT_EQ(Label(1), "x.exe");
+    EXPECT_EQ(Label(4), "b.exe");
+    harness::PumpMessages(300);
+    EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
+}
+
+// Held without sharing by another program (a backup) while TavFn starts: it
+// waits a moment, shows empty slots and neither replaces nor writes the
+// file; OK while it is still held is reported. Once it is free, the next OK
+// reads it: the slots the user did not set come from the file, and the
+// labels show them.
+TEST_F(TavFnTest, FileHeldAtStartUpIsReadByTheFirstSaveThatCan) {
+    const std::string before = Lines({"C:\\z.exe", "z.exe", "z", "", "", "", "", "", "", "", "", "", "C:\\b.exe",
+                                      "b.exe", "b"}) + "extra\r\n";
+    WriteFile(before);
+    HANDLE held = CreateFileA(dir.file("TavFn.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const DWORD started = GetTickCount();
+    Start();
+    EXPECT_GE(GetTickCount() - started, 1500u) << "waited a moment for the file";
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(Label(slot), "") << slot;
+
+    HWND setting = OpenSetting(wnd, fn.pid(), 1);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\x.exe", "x.exe", "x");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    HWND box = panel_test::WaitForMessageBox(fn.pid(), "TavFn", 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavFn.dat");
+    EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    CloseHandle(held);
+    EXPECT_EQ(File(), before) << "never written over";
+
+    setting = OpenSetting(wnd, fn.pid(), 3);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\v.exe", "v.exe", "v");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    ASSERT_TRUE(panel.WaitForNotices(2));
+    EXPECT_EQ(File(), Lines({"C:\\z.exe", "z.exe", "z", "C:\\x.exe", "x.exe", "x", "", "", "", "C:\\v.exe",
+                             "v.exe", "v", "C:\\b.exe", "b.exe", "b"}) + "extra\r\n");
+    const char* labels[] = {"z.exe", "x.exe", "", "v.exe", "b.exe"};
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(Label(slot), labels[slot]) << slot;
+    harness::PumpMessages(300);
+    EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
 }
 
 // Fields longer than a line of the file can hold are not taken: the edits

@@ -1,9 +1,11 @@
-// "TavWin.dat" as the running panel treats it: missing, short, foreign,
-// out-of-range and longer files, and files it cannot write (the message
-// boxes appear and are dismissed here).
+// "TavWin.dat" as the running panel treats it: missing, short, foreign
+// (kept as "TavWin.dat.bad"), out-of-range and longer files, files it
+// cannot write (the message boxes appear, once per run of failures, and are
+// dismissed here), and a file another program holds while the panel starts.
 #include <gtest/gtest.h>
 
 #include "PanelSupport.h"
+#include "SimulatedController.h"
 
 using namespace panel_test;
 
@@ -47,6 +49,9 @@ TEST(PanelSettings, MissingShortOrForeignFileIsReplacedByTheDefaultAtStartUp) {
         ASSERT_TRUE(WaitForStartUp(panel));
         EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
         EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), DefaultSettings());
+        // What a damaged file held is kept for the user; an empty one holds
+        // nothing.
+        EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat.bad")), c.content);
     }
 }
 
@@ -95,7 +100,7 @@ TEST(PanelSettings, SettingsThatCannotBeOpenedReportErrorThreeAtExit) {
     ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuExit));
     HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)");
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)\nTavWin.dat");
     EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
     DWORD code = 0;
     ASSERT_TRUE(panel.process().WaitExit(10000, &code));
@@ -104,9 +109,11 @@ TEST(PanelSettings, SettingsThatCannotBeOpenedReportErrorThreeAtExit) {
 }
 
 // A "TavWin.dat" on a full disk (a link to /dev/full made by the test's
-// fixture): it opens, and every write fails. The fresh default file cannot
-// be written whole (1), and neither can the exit's save (2).
-TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
+// fixture): it opens, reads as zeros for ever, and every write fails. Its
+// start is kept as "TavWin.dat.bad"; the fresh default file cannot be
+// written whole (1); the exit's save fails too (2), and says nothing more:
+// one box per run of failures.
+TEST(PanelSettings, FullDiskReportsErrorOneOnce) {
     char dir[MAX_PATH] = {};
     if (GetEnvironmentVariableA("TAV_FULL_DISK_DIR", dir, sizeof dir) == 0)
         GTEST_SKIP() << "no full-disk folder";
@@ -114,7 +121,7 @@ TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
     ASSERT_TRUE(panel.Start(15000, false));  // the message box holds the start-up
     HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)");
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)\nTavWin.dat");
     EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
     // TavWin.exe runs from the build's program folder, which holds no driver.
     box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
@@ -122,15 +129,60 @@ TEST(PanelSettings, FullDiskReportsErrorsOneAndTwo) {
     EXPECT_EQ(MessageBoxText(box).rfind("Driver: vsmbus.SYS is not", 0), 0u) << MessageBoxText(box);
     EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
     ASSERT_TRUE(WaitForStartUp(panel)) << "start-up goes on after the message";
+    const std::vector<uint8_t> bad = ReadFileBytes(std::string(dir) + "\\TavWin.dat.bad");
+    EXPECT_EQ(bad.size(), 1u << 20) << "the start of a file that never ends";
+    EXPECT_EQ(bad, std::vector<uint8_t>(bad.size(), 0));
 
-    ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuExit));
-    box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    const DWORD code = panel.ExitFromTray();
+    EXPECT_EQ(code, 1u) << "ended without another box";
+}
+
+// "TavWin.dat" held open without sharing by another program (a backup)
+// while the panel starts and for a while after. The panel waits a moment,
+// runs on the defaults, and neither replaces nor writes over the file; a
+// change it cannot save is reported once. When the file is free, the next
+// save reads it: the user's settings reach the controller, and saving goes
+// on without a box.
+TEST(PanelSettings, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
+    sim::SimulatedController controller;
+    ASSERT_TRUE(controller.Plug());
+    PanelFolder folder;
+    const Bytes user = SettingsWith({{8, 0x80000064u}, {28, 0x80000001u}});  // brightness 100, Bluetooth on
+    ASSERT_TRUE(WriteFileBytes(folder.file("TavWin.dat"), user));
+    HANDLE held = CreateFileA(folder.file("TavWin.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Panel panel(folder);
+    ASSERT_TRUE(StartSynchronised(controller, panel));
+    EXPECT_GE(controller.WaitForCommand("E1 brightness 2B", 5000), 0) << "the defaults meanwhile";
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr) << "starting without it is silent";
+
+    // Two changes that cannot be saved: one box.
+    ASSERT_TRUE(controller.SendText("@LB(60)"));
+    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (2)");
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)\nTavWin.dat");
     EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
-    DWORD code = 0;
-    ASSERT_TRUE(panel.process().WaitExit(10000, &code));
-    EXPECT_EQ(code, 1u);
+    ASSERT_TRUE(controller.SendText("@LB(70)"));
+    harness::PumpMessages(1500);
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr) << "the same failure again: silent";
+
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), user) << "never written over";
+    controller.ClearRecords();
+    ASSERT_TRUE(controller.SendText("@LB(80)"));
+    EXPECT_GE(controller.WaitForCommand("E1 brightness 64", 5000), 0) << "the user's brightness pushed";
+    EXPECT_GE(controller.WaitForCommand("E6 bluetooth 1", 5000), 0) << "the user's Bluetooth pushed";
+    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), user) << "read, not written";
+
+    ASSERT_TRUE(controller.SendText("@LB(90)"));
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const Bytes now = ReadFileBytes(folder.file("TavWin.dat"));
+        return now.size() == 256 && WordAt(now, 8) == 0x8000005Au;
+    }, 5000)) << "saving goes on";
+    EXPECT_EQ(WordAt(ReadFileBytes(folder.file("TavWin.dat")), 28), 0x80000001u);
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // TavTimer under Wine, the real program beside the stand-in panel window:
 // the start rule, the version, the default file of a first start, the
 // stopwatch kept across a restart, the save on WM_QUIT, the suspend and
-// resume broadcasts, the alarm of a short countdown in both dialog modes,
-// real key presses on the alarm with the program's power calls recorded,
-// the keys, the About box, and pictures of both dialogs.
+// resume broadcasts, a file held by another program at start-up and a
+// damaged one, the alarm of a short countdown in both dialog modes, real key
+// presses on the alarm with the program's power calls recorded, the keys,
+// the About box, and pictures of both dialogs.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -186,6 +187,58 @@ TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
     SendMessageA(wnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "the session's end saves";
     EXPECT_EQ(QuitTimer(), 0u);
+}
+
+// Held open without sharing by another program (a backup) while TavTimer
+// starts: it waits a moment, runs on the defaults and writes nothing; a
+// save it cannot make is reported once. When the file is free, the next
+// save reads it and the window shows the user's settings; saving goes on.
+TEST_F(TavTimerTest, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
+    const Bytes user = TimerFileWith({{8, 600u}, {16, 0x80001C20u}, {20, 0x80000E10u}, {24, 0x80000003u}});
+    ASSERT_TRUE(WriteFileBytes(File(), user));
+    HANDLE held = CreateFileA(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const DWORD started = GetTickCount();
+    StartTimer();
+    EXPECT_GE(GetTickCount() - started, 1500u) << "waited a moment for the file";
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Shut down") << "the defaults meanwhile";
+    EXPECT_EQ(Selected(Item(IDC_HOURS)), " 1");
+    EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr);
+
+    const auto clickReset = [&] {
+        PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_STOPWATCH_RESET, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_STOPWATCH_RESET)));
+    };
+    clickReset();
+    HWND box = panel_test::WaitForMessageBox(timer.pid(), "TavTimer", 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavTimer.dat");
+    EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    clickReset();
+    harness::PumpMessages(1000);
+    EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr) << "the same failure again: silent";
+
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(File()), user) << "never written over";
+    clickReset();
+    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
+    EXPECT_EQ(Selected(Item(IDC_HOURS)), " 2");
+    EXPECT_EQ(ReadFileBytes(File()), user) << "read, not written";
+    clickReset();
+    EXPECT_TRUE(harness::WaitFor([&] { return WordAt(ReadFileBytes(File()), 8) == 0u; }, 3000)) << "saving goes on";
+    EXPECT_EQ(WordAt(ReadFileBytes(File()), 24), 0x80000003u);
+    EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr);
+}
+
+TEST_F(TavTimerTest, DamagedFileIsKeptBesideAndReplaced) {
+    Bytes damaged = TimerFileWith({{8, 600u}});
+    damaged[0] = 0x12;
+    ASSERT_TRUE(WriteFileBytes(File(), damaged));
+    StartTimer();
+    EXPECT_EQ(ReadFileBytes(File()), TimerFileWith({}));
+    EXPECT_EQ(ReadFileBytes(dir.file("TavTimer.dat.bad")), damaged);
 }
 
 TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {

@@ -1,5 +1,6 @@
 // "TavFn.dat" reading rules: one line per field, line ends, missing lines,
-// over-long lines, and the file on disk.
+// over-long lines, and the file on disk; the lines as the file holds them,
+// which agree with the fields the readers give, and the lines written back.
 #include "common/UserProgramTable.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,90 @@ TEST(UserProgramTable, FedInPiecesGivesTheSameTable) {
     EXPECT_EQ(whole.slots[1].filename, "x") << "every CR right before the LF ends the line";
 }
 
+std::vector<std::string> Split(std::string_view text, size_t piece = 0) {
+    suite::UserProgramLineSplitter splitter;
+    if (piece == 0) piece = text.size() + 1;
+    for (size_t i = 0; i < text.size(); i += piece) splitter.Feed(text.substr(i, piece));
+    return splitter.Finish().lines;
+}
+
+TEST(UserProgramLines, SplitByTheReadersLineRuleAndGiveTheReadersFields) {
+    const std::string over(1024, 'o');
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"CR LF and bare LF", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"a CR run before LF is the line end", "a\r\r\r\nb\n", {"a", "b"}},
+        {"a CR inside a line is text", "a\rb\r\n", {"a\rb"}},
+        {"last line without an end", "a\r\nlast", {"a", "last"}},
+        {"last line of CRs only", "a\r\n\r\r", {"a", ""}},
+        {"zero bytes are kept", "a\0b\r\n"s, {"a\0b"s}},
+        {"long lines are kept whole", over + "\r\n", {over}},
+        {"lines past the fifteenth", Lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
+                                            "15", "16", "17"}),
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t piece : {0u, 1u, 2u, 5u}) EXPECT_EQ(Split(c.text, piece), c.lines) << piece;
+        const UserProgramTable read = ParseUserPrograms(c.text);
+        const std::vector<std::string> lines = Split(c.text);
+        for (size_t slot = 0; slot < 5; ++slot) {
+            const size_t line = slot * 3;
+            const std::string field = line < lines.size() ? suite::UserProgramFieldOfLine(lines[line]) : "";
+            EXPECT_EQ(field, read.slots[slot].filename) << slot;
+        }
+    }
+}
+
+TEST(UserProgramLines, WhatIsNotKeptMakesTheLinesIncomplete) {
+    suite::UserProgramLineSplitter big;
+    const std::string line(1000, 'x');
+    size_t fed = 0;
+    while (fed <= suite::kUserProgramKeptMax) {
+        big.Feed(line + "\r\n");
+        fed += line.size();
+    }
+    EXPECT_TRUE(big.Overflowed());
+    const suite::UserProgramLines kept = big.Finish();
+    EXPECT_FALSE(kept.complete);
+    EXPECT_EQ(kept.lines.size(), suite::kUserProgramKeptMax / line.size()) << "whole lines only";
+
+    suite::UserProgramLineSplitter many;
+    many.Feed(std::string(suite::kUserProgramKeptLinesMax + 1, '\n'));
+    const suite::UserProgramLines manyKept = many.Finish();
+    EXPECT_FALSE(manyKept.complete);
+    EXPECT_EQ(manyKept.lines.size(), suite::kUserProgramKeptLinesMax);
+
+    suite::UserProgramLineSplitter small;
+    small.Feed(std::string(suite::kUserProgramKeptLinesMax, '\n'));
+    EXPECT_TRUE(small.Finish().complete);
+}
+
+TEST(UserProgramLines, WrittenBackKeepsUneditedFieldsAsTheFileHeldThem) {
+    const std::string longLine(2000, 'L');
+    const std::string text =
+        Lines({longLine, "p\0hidden"s, "t", "C:\\x.exe", "x.exe", "x", "", "", "", "", "", "", "", "", ""}) + "tail";
+    suite::UserProgramLineSplitter splitter;
+    splitter.Feed(text);
+    const suite::UserProgramLines kept = splitter.Finish();
+    const UserProgramTable read = ParseUserPrograms(text);
+    UserProgramTable table = read;
+    table.slots[1].filename = "C:\\new.exe\r\nC:\\evil.exe";  // edited: storable form
+    table.slots[2].title = "c";
+    const std::vector<std::string> lines = suite::UserProgramLinesFor(table, read, kept);
+    const std::vector<std::string> expected = {longLine, "p\0hidden"s, "t", "C:\\new.exe", "x.exe", "x", "", "",
+                                               "c", "", "", "", "", "", "", "tail"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(suite::JoinUserProgramLines({"a", ""}), "a\r\n\r\n");
+    // Fewer lines than fields: the missing ones are written empty.
+    EXPECT_EQ(suite::UserProgramLinesFor(UserProgramTable{}, UserProgramTable{}, suite::UserProgramLines{}),
+              std::vector<std::string>(15));
+}
+
 class UserProgramFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,12 +206,13 @@ protected:
         std::remove(dir.c_str());
     }
     std::string dir, path;
+    suite::StdFileSystem files;
 };
 
 TEST_F(UserProgramFileTest, MissingFileEmptiesTheTableAndIsNotCreated) {
     UserProgramTable t;
     t.slots[3].filename = "old";
-    EXPECT_FALSE(suite::LoadUserProgramFile(path.c_str(), t));
+    EXPECT_FALSE(suite::LoadUserProgramFile(files, path.c_str(), t));
     EXPECT_EQ(Filenames(t), (std::array<std::string, 5>{}));
     EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
 }
@@ -139,7 +225,7 @@ TEST_F(UserProgramFileTest, FileOnDiskIsReadBytewise) {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     UserProgramTable t;
-    EXPECT_TRUE(suite::LoadUserProgramFile(path.c_str(), t));
+    EXPECT_TRUE(suite::LoadUserProgramFile(files, path.c_str(), t));
     EXPECT_EQ(Filenames(t), (std::array<std::string, 5>{"C:\\z.exe", "", "", "", "C:\\b.exe"}));
 }
 

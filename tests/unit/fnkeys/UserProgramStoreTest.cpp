@@ -1,6 +1,7 @@
 // TavFn's "TavFn.dat": what loading finds and creates, and what the next
-// save writes back, for files of every shape; edits across runs; files that
-// cannot be opened or written.
+// save writes back, for files of every shape; what TavFn does not show kept
+// across saves; edits across runs; files held by another program, files too
+// big to keep, and files that cannot be opened or written.
 #include "fnkeys/UserProgramStore.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using suite::SaveError;
 using suite::UserProgramTable;
 using Fields = std::vector<std::string>;  // the fifteen fields in line order
 
@@ -68,8 +70,9 @@ TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
                        "b"})),
          Fifteen({"C:\\Tools\\z.exe", "z.exe", "z", "", "", "", "", "", "", "", "", "", "C:\\b.exe", "b.exe", "b"}),
          "", ""},
-        {"extra lines are ignored and dropped by the next save", Crlf(Fifteen(z)) + "extra\r\nmore\r\n",
-         Fifteen(z), Crlf(Fifteen(z)) + "extra\r\nmore\r\n", Crlf(Fifteen(z))},
+        {"extra lines are not shown and stay", Crlf(Fifteen(z)) + "extra\r\nmore\r\n", Fifteen(z), "", ""},
+        {"extra lines get CR LF ends, a last one without an end too", Crlf(Fifteen(z)) + "extra\nmore",
+         Fifteen(z), "", Crlf(Fifteen(z)) + "extra\r\nmore\r\n"},
         {"a last line without line end is taken whole",
          Crlf({"", "", "", "", "", "", "", "", "", "", "", "", "C:\\b.exe", "b.exe"}) + "b",
          Fifteen({"", "", "", "", "", "", "", "", "", "", "", "", "C:\\b.exe", "b.exe", "b"}), "",
@@ -81,9 +84,12 @@ TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
         {"spaces are kept exactly", Crlf(Fifteen({" C:\\My Tools\\a b.exe ", "a b.exe", "a b"})),
          Fifteen({" C:\\My Tools\\a b.exe ", "a b.exe", "a b"}), "", ""},
         {"a 1023-character field is kept", Crlf(Fifteen({max, "p", "t"})), Fifteen({max, "p", "t"}), "", ""},
-        {"a longer field is read and saved empty, the next lines stay in place",
-         Crlf(Fifteen({over, "p", "t", "x"})), Fifteen({"", "p", "t", "x"}), "",
-         Crlf(Fifteen({"", "p", "t", "x"}))},
+        {"a longer field reads empty and is kept as it was, the next lines in place",
+         Crlf(Fifteen({over, "p", "t", "x"})), Fifteen({"", "p", "t", "x"}), "", ""},
+        {"text after a zero byte is not shown and is kept", Crlf(Fifteen({std::string("C:\\a.exe\0old", 12), "a.exe"})),
+         Fifteen({"C:\\a.exe", "a.exe"}), "", ""},
+        {"CRs before a line end go, CRs inside a line stay", "C:\\z.exe\r\r\nz\r.exe\r\n",
+         Fifteen({"C:\\z.exe", "z\r.exe"}), "", Crlf(Fifteen({"C:\\z.exe", "z\r.exe"}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,8 +101,10 @@ TEST_F(UserProgramStoreTest, LoadThenSaveForFilesOfEveryShape) {
         EXPECT_EQ(FieldsOf(table), c.loaded);
         const std::string& afterLoad = c.afterLoad.empty() && c.before ? *c.before : c.afterLoad;
         EXPECT_EQ(Read(), afterLoad) << "loading changes no file that exists";
-        EXPECT_TRUE(store.Save(table));
+        EXPECT_EQ(FieldsOf(store.stored()), c.loaded);
+        EXPECT_EQ(store.Save(table).error, SaveError::None);
         EXPECT_EQ(Read(), c.afterSave.empty() ? afterLoad : c.afterSave);
+        EXPECT_EQ(FieldsOf(suite::ParseUserPrograms(*Read())), c.loaded) << "the readers see what they saw";
     }
 }
 
@@ -107,13 +115,13 @@ TEST_F(UserProgramStoreTest, EditsInLaterRunsKeepTheOtherSlots) {
         UserProgramTable table;
         store.Load(table);
         table.slots[4] = {"C:\\b\\b.exe", "b.exe", "b"};
-        ASSERT_TRUE(store.Save(table));
+        ASSERT_EQ(store.Save(table).error, SaveError::None);
     }
     for (int run = 0; run < 3; ++run) {
         UserProgramTable table;
         store.Load(table);
         table.slots[0] = {"C:\\z\\z.exe", "z.exe", "z"};
-        ASSERT_TRUE(store.Save(table));
+        ASSERT_EQ(store.Save(table).error, SaveError::None);
     }
     EXPECT_EQ(Read(), Crlf({"C:\\z\\z.exe", "z.exe", "z", "", "", "", "", "", "", "", "", "", "C:\\b\\b.exe",
                             "b.exe", "b"}));
@@ -123,48 +131,193 @@ TEST_F(UserProgramStoreTest, FieldsOutsideTheLineRuleAreStoredAsTheyReadBack) {
     UserProgramTable table;
     table.slots[0] = {"C:\\a.exe\r\nC:\\evil.exe", "a.exe\r", std::string(1024, 't')};
     table.slots[1] = {std::string("x\0y", 3), "in\rner", "two\nlines"};
-    ASSERT_TRUE(store.Save(table));
+    ASSERT_EQ(store.Save(table).error, SaveError::None);
     EXPECT_EQ(Read(), Crlf(Fifteen({"C:\\a.exe", "a.exe", "", "x", "in\rner", "two"})));
     UserProgramTable again;
     store.Load(again);
     EXPECT_EQ(FieldsOf(again), Fifteen({"C:\\a.exe", "a.exe", "", "x", "in\rner", "two"}));
 }
 
-TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsPassedOverSilently) {
+TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsReportedAndMemoryKeepsTheInput) {
     files.failingModes = {"rb", "wb"};
     UserProgramTable table;
     table.slots[1].filename = "stale";
     store.Load(table);
     EXPECT_EQ(FieldsOf(table), Fifteen({}));
     EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "wb"})) << "the default file was tried";
+    EXPECT_TRUE(files.waits.empty()) << "no file: nothing to wait for";
     table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
-    EXPECT_FALSE(store.Save(table));
+    EXPECT_EQ(store.Save(table).error, SaveError::NotOpened);
     EXPECT_EQ(table.slots[0].process, "z.exe") << "memory keeps the user's input";
+    EXPECT_EQ(store.stored().slots[0].process, "") << "not stored";
     EXPECT_EQ(Read(), std::nullopt);
 
     files.failingModes.clear();
     files.writesFail = true;
-    EXPECT_FALSE(store.Save(table)) << "a write that does not reach the file";
+    EXPECT_EQ(store.Save(table).error, SaveError::NotWritten) << "a write that does not reach the file";
+    EXPECT_EQ(store.stored().slots[0].process, "");
+    files.writesFail = false;
+    EXPECT_EQ(store.Save(table).error, SaveError::None) << "the input is written by the next save";
+    EXPECT_EQ(store.stored().slots[0].process, "z.exe");
     EXPECT_TRUE(files.unexpectedModes.empty());
 }
 
-TEST_F(UserProgramStoreTest, AFileThatExistsButCannotBeOpenedIsNeitherReplacedNorWrittenOver) {
-    Write(Crlf(Fifteen({"C:\\a.exe", "a.exe", "a"})));
-    const auto stored = Read();
-    files.failingModes = {"rb"};
+// The file exists but another program holds it (a backup, a virus scanner).
+TEST_F(UserProgramStoreTest, AFileHeldAtStartUpIsWaitedForAMomentThenReadByTheFirstSaveThatCan) {
+    const std::string file = Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "", "", "", "", "", "", "", "", "",
+                                            "C:\\b.exe", "b.exe", "b"})) + "extra\r\n";
+    for (int heldOpens : {3, suite::kStartUpRetries}) {
+        SCOPED_TRACE(heldOpens);
+        files = tavtest::MemoryFileSystem{};
+        fnkeys::UserProgramStore fresh(files);
+        Write(file);
+        files.held[kName] = heldOpens;
+        UserProgramTable table;
+        fresh.Load(table);
+        EXPECT_EQ(table.slots[0].filename, "C:\\a.exe") << "released within the wait";
+        EXPECT_EQ(files.waits.size(), static_cast<size_t>(heldOpens));
+    }
+
+    files = tavtest::MemoryFileSystem{};
+    Write(file);
+    files.held[kName] = -1;
     UserProgramTable table;
     store.Load(table);
     EXPECT_EQ(FieldsOf(table), Fifteen({}));
-    table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
-    files.failingModes.clear();
-    EXPECT_FALSE(store.Save(table)) << "slot Z would be lost";
-    EXPECT_EQ(Read(), stored);
+    EXPECT_EQ(files.waits, std::vector<unsigned>(suite::kStartUpRetries, suite::kStartUpRetryPauseMs));
+    EXPECT_EQ(Read(), file) << "neither replaced nor written";
 
-    store.Load(table);
-    EXPECT_EQ(table.slots[0].filename, "C:\\a.exe");
+    // Slot X edited while the file is still held: not written, nothing lost.
     table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
-    EXPECT_TRUE(store.Save(table));
-    EXPECT_EQ(Read(), Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x"})));
+    EXPECT_EQ(store.Save(table).error, SaveError::NotOpened);
+    EXPECT_EQ(Read(), file);
+    EXPECT_EQ(table.slots[1].process, "x.exe");
+
+    // Released: the next save reads the file, keeps the user's edits and
+    // takes the rest from it.
+    files.held.clear();
+    table.slots[3] = {"C:\\v.exe", "v.exe", "v"};
+    const suite::StoreResult saved = store.Save(table);
+    EXPECT_EQ(saved.error, SaveError::None);
+    EXPECT_TRUE(saved.caughtUp);
+    const Fields merged = {"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x", "", "", "",
+                           "C:\\v.exe", "v.exe", "v", "C:\\b.exe", "b.exe", "b"};
+    EXPECT_EQ(FieldsOf(table), merged);
+    EXPECT_EQ(FieldsOf(store.stored()), merged);
+    EXPECT_EQ(Read(), Crlf(merged) + "extra\r\n");
+    EXPECT_FALSE(store.Save(table).caughtUp) << "once";
+}
+
+TEST_F(UserProgramStoreTest, AFileHeldAtStartUpAndGoneByTheSaveIsWritten) {
+    Write(Crlf(Fifteen({"C:\\a.exe", "a.exe", "a"})));
+    files.held[kName] = -1;
+    UserProgramTable table;
+    store.Load(table);
+    files.held.clear();
+    files.files.erase(kName);
+    table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+    const suite::StoreResult saved = store.Save(table);
+    EXPECT_EQ(saved.error, SaveError::None);
+    EXPECT_FALSE(saved.caughtUp);
+    EXPECT_EQ(Read(), Crlf(Fifteen({"", "", "", "C:\\x.exe", "x.exe", "x"})));
+}
+
+// What TavFn cannot show survives OK on another slot, and the panel's reader
+// finds in the written file what it found before.
+TEST_F(UserProgramStoreTest, FieldsNotEditedAreWrittenAsTheFileHeldThem) {
+    const std::string longLine(1500, 'L');
+    const std::string withZero("C:\\b.exe\0hidden", 16);
+    Fields lines = Fifteen({longLine, "long.exe", "long", "", "", "", "", "", "", "", "", "", withZero, "b.exe"});
+    lines.push_back("sixteenth");
+    lines.push_back(std::string(3000, 's'));
+    Write(Crlf(lines));
+    UserProgramTable table;
+    store.Load(table);
+    const UserProgramTable panelBefore = suite::ParseUserPrograms(*Read());
+
+    table.slots[2] = {"C:\\c.exe", "c.exe", "c"};
+    ASSERT_EQ(store.Save(table).error, SaveError::None);
+    Fields expected = lines;
+    expected[6] = "C:\\c.exe";
+    expected[7] = "c.exe";
+    expected[8] = "c";
+    EXPECT_EQ(Read(), Crlf(expected));
+    const UserProgramTable panelAfter = suite::ParseUserPrograms(*Read());
+    for (size_t slot : {0u, 1u, 3u, 4u}) {
+        EXPECT_EQ(panelAfter.slots[slot].filename, panelBefore.slots[slot].filename) << slot;
+        EXPECT_EQ(panelAfter.slots[slot].process, panelBefore.slots[slot].process) << slot;
+    }
+
+    // An edited field takes the storable form; a field edited back to what
+    // the file shows is written as the file held it.
+    table.slots[4].filename = "C:\\new.exe";
+    ASSERT_EQ(store.Save(table).error, SaveError::None);
+    expected[12] = "C:\\new.exe";
+    EXPECT_EQ(Read(), Crlf(expected));
+    table.slots[0].filename = "x";
+    ASSERT_EQ(store.Save(table).error, SaveError::None);
+    table.slots[0].filename = "";
+    ASSERT_EQ(store.Save(table).error, SaveError::None);
+    expected[0] = "";
+    EXPECT_EQ(Read(), Crlf(expected)) << "once replaced, the long line is gone";
+}
+
+// More than is kept in memory: the file is copied whole beside before the
+// first save drops the rest, and the copy failing does not stop the save.
+TEST_F(UserProgramStoreTest, AFileTooBigToKeepIsCopiedBesideBeforeItIsRewritten) {
+    for (bool copyFails : {false, true}) {
+        SCOPED_TRACE(copyFails);
+        files = tavtest::MemoryFileSystem{};
+        fnkeys::UserProgramStore fresh(files);
+        std::string big = Crlf(Fifteen({"C:\\a.exe", "a.exe", "a"}));
+        const std::string filler(1000, 'f');
+        while (big.size() <= suite::kUserProgramKeptMax + 5000) big += filler + "\r\n";
+        Write(big);
+        if (copyFails) {
+            files.files["TavFn.dat.bad"] = {};
+            files.held["TavFn.dat.bad"] = -1;
+        }
+        UserProgramTable table;
+        fresh.Load(table);
+        EXPECT_EQ(table.slots[0].filename, "C:\\a.exe");
+        EXPECT_EQ(files.Text("TavFn.dat.bad"), "") << "loading copies nothing";
+
+        table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+        ASSERT_EQ(fresh.Save(table).error, SaveError::None);
+        EXPECT_EQ(files.Text("TavFn.dat.bad"), copyFails ? "" : big);
+        // The fifteen fields, then the whole filler lines that were kept.
+        const std::string written = *Read();
+        const std::string fields = Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x"}));
+        ASSERT_EQ(written.compare(0, fields.size(), fields), 0);
+        const std::string rest = written.substr(fields.size());
+        EXPECT_GT(rest.size(), suite::kUserProgramKeptMax - 2000);
+        EXPECT_LT(written.size(), big.size());
+        std::string wholeLines;
+        while (wholeLines.size() < rest.size()) wholeLines += filler + "\r\n";
+        EXPECT_TRUE(rest == wholeLines) << "whole lines only";
+        // What the save wrote is kept whole: the next save copies nothing.
+        files.files.erase("TavFn.dat.bad");
+        files.held.clear();
+        ASSERT_EQ(fresh.Save(table).error, SaveError::None);
+        EXPECT_EQ(files.files.count("TavFn.dat.bad"), 0u);
+        EXPECT_EQ(*Read(), written);
+    }
+}
+
+// A device that never ends (or a file beyond what any program reads):
+// loading ends, the rewrite copies only so much beside.
+TEST_F(UserProgramStoreTest, AFileThatNeverEndsIsReadOnlySoFar) {
+    files.endless[kName] = 'x';
+    UserProgramTable table;
+    store.Load(table);
+    EXPECT_EQ(FieldsOf(table), Fifteen({})) << "one line longer than any field";
+    table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
+    EXPECT_EQ(store.Save(table).error, SaveError::NotWritten);
+    EXPECT_EQ(files.files["TavFn.dat.bad"].size(), suite::kUserProgramFileMax);
+
+    UserProgramTable panelTable;
+    EXPECT_TRUE(suite::LoadUserProgramFile(files, kName, panelTable));
+    EXPECT_EQ(FieldsOf(panelTable), Fifteen({}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 namespace {
 
 using timer::SaveError;
+using timer::StoreResult;
 using timer::StoredTimer;
 using timer::TimerFile;
 using timer_test::Bytes;
@@ -100,7 +101,7 @@ TEST(TimerFile, BadFilesAreReplacedByTheDefaultRecord) {
         if (c.exists) files.files[kName] = c.contents;
         StoredTimer v;
         v.alarmChecked = !c.checked;
-        EXPECT_EQ(TimerFile(files).Load(v), SaveError::None);
+        EXPECT_EQ(TimerFile(files).Load(v).error, SaveError::None);
         EXPECT_EQ(v.alarmChecked, c.checked);
         const timer::TimerRecord d = timer::MakeDefaultTimerRecord();
         if (c.replaced) {
@@ -116,17 +117,17 @@ TEST(TimerFile, DefaultFileThatCannotBeWritten) {
     files.failingModes = {"wb"};
     StoredTimer v;
     v.alarmPeriod = 900;
-    EXPECT_EQ(TimerFile(files).Load(v), SaveError::None) << "not created: nothing shown";
+    EXPECT_EQ(TimerFile(files).Load(v).error, SaveError::None) << "not created: nothing shown";
     EXPECT_EQ(v.alarmPeriod, 3600);
     EXPECT_TRUE(files.files.empty());
 
     MemoryFiles full;
     full.writesFail = true;
-    EXPECT_EQ(TimerFile(full).Load(v), SaveError::DefaultNotWritten);
+    EXPECT_EQ(TimerFile(full).Load(v).error, SaveError::DefaultNotWritten);
     EXPECT_EQ(v.alarmPeriod, 3600) << "the default still applies";
 }
 
-TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOver) {
+TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOverButReadByTheNextSave) {
     // Held by another program or a drive not ready after a resume.
     MemoryFiles files;
     const timer::TimerRecord stored = timer::MakeTimerRecord(StoredTimer{600, true, 1800, 1200, 2});
@@ -134,30 +135,34 @@ TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOver) {
     files.failingModes = {"rb"};
     TimerFile file(files);
     StoredTimer v{5, false, 900, 900, 1};
-    EXPECT_EQ(file.Load(v), SaveError::None);
+    EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 5) << "the values held stay";
     EXPECT_EQ(v.alarmPeriod, 900);
+    EXPECT_EQ(file.Save(v).error, SaveError::NotOpened) << "never read: not written over";
     files.failingModes.clear();
-    EXPECT_EQ(file.Save(v), SaveError::NotOpened) << "never read: not written over";
-    EXPECT_EQ(files.files[kName], Bytes(stored.begin(), stored.end()));
-
-    EXPECT_EQ(file.Load(v), SaveError::None);
-    EXPECT_EQ(v.stopwatchSeconds, 600);
+    const StoreResult saved = file.Save(v);
+    EXPECT_EQ(saved.error, SaveError::None);
+    EXPECT_TRUE(saved.caughtUp);
+    EXPECT_EQ(files.files[kName], Bytes(stored.begin(), stored.end())) << "read, not written";
+    EXPECT_EQ(v.stopwatchSeconds, 600) << "the user's values";
     EXPECT_EQ(v.alarmPeriod, 1800);
-    EXPECT_EQ(file.Save(v), SaveError::None);
+    EXPECT_EQ(v.alarmAction, 2);
+
+    EXPECT_EQ(file.Save(v).error, SaveError::None);
     files.failingModes = {"rb"};
     v.stopwatchSeconds = 700;
-    EXPECT_EQ(file.Load(v), SaveError::None);
+    EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 700) << "once read, an unreadable moment keeps the values held";
     files.failingModes.clear();
-    EXPECT_EQ(file.Save(v), SaveError::None);
+    EXPECT_EQ(file.Save(v).error, SaveError::None);
+    EXPECT_EQ(WordAt(files.files[kName], 8), 700u);
 }
 
 TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
-    const StoredTimer v{600, true, 89700, 89700, 4};
+    StoredTimer v{600, true, 89700, 89700, 4};
     MemoryFiles files;
     files.files[kName] = Bytes(300, 0xAB);
-    EXPECT_EQ(TimerFile(files).Save(v), SaveError::None);
+    EXPECT_EQ(TimerFile(files).Save(v).error, SaveError::None);
     EXPECT_EQ(files.opened, std::vector<std::string>{"r+b"});
     const Bytes& b = files.files[kName];
     ASSERT_EQ(b.size(), 300u) << "update without truncating";
@@ -172,17 +177,17 @@ TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
     EXPECT_EQ(b[256], 0xAB);
 
     MemoryFiles missing;
-    EXPECT_EQ(TimerFile(missing).Save(v), SaveError::None);
+    EXPECT_EQ(TimerFile(missing).Save(v).error, SaveError::None);
     EXPECT_EQ(missing.opened, (std::vector<std::string>{"r+b", "wb"}));
     EXPECT_EQ(missing.files[kName].size(), 256u);
 
     MemoryFiles locked;
     locked.failingModes = {"r+b", "wb"};
-    EXPECT_EQ(TimerFile(locked).Save(v), SaveError::NotOpened);
+    EXPECT_EQ(TimerFile(locked).Save(v).error, SaveError::NotOpened);
     MemoryFiles full;
     full.files[kName] = Bytes(256, 0);
     full.writesFail = true;
-    EXPECT_EQ(TimerFile(full).Save(v), SaveError::NotWritten);
+    EXPECT_EQ(TimerFile(full).Save(v).error, SaveError::NotWritten);
     EXPECT_STREQ(timer::SaveErrorText(SaveError::DefaultNotWritten), "Error :: Can not save data (1)");
     EXPECT_STREQ(timer::SaveErrorText(SaveError::NotWritten), "Error :: Can not save data (2)");
     EXPECT_STREQ(timer::SaveErrorText(SaveError::NotOpened), "Error :: Can not save data (3)");
@@ -191,12 +196,12 @@ TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
 // What the program can hold comes back after a restart, the longest period
 // and a remaining time above a day included.
 TEST(TimerFile, EverythingTheProgramHoldsSurvivesARestart) {
-    for (const StoredTimer& v : {StoredTimer{0, false, 300, 0, 0}, StoredTimer{-5, true, 89700, 89700, 4},
+    for (StoredTimer v : {StoredTimer{0, false, 300, 0, 0}, StoredTimer{-5, true, 89700, 89700, 4},
                                  StoredTimer{2147483647, true, 86400, 86401, 2}}) {
         MemoryFiles files;
-        ASSERT_EQ(TimerFile(files).Save(v), SaveError::None);
+        ASSERT_EQ(TimerFile(files).Save(v).error, SaveError::None);
         StoredTimer back;
-        ASSERT_EQ(TimerFile(files).Load(back), SaveError::None);
+        ASSERT_EQ(TimerFile(files).Load(back).error, SaveError::None);
         EXPECT_EQ(back.stopwatchSeconds, v.stopwatchSeconds);
         EXPECT_EQ(back.alarmChecked, v.alarmChecked);
         EXPECT_EQ(back.alarmPeriod, v.alarmPeriod);

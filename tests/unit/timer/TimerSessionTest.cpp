@@ -357,21 +357,73 @@ TEST_F(TimerSessionTest, FinalSaveOnceThenEverythingFreezes) {
     EXPECT_EQ(session->alarmRemaining(), 3);
 }
 
-TEST_F(TimerSessionTest, SaveFailuresAreShownAndTheStateIsKept) {
+// One box for a run of failures of the file, which names it; a save that
+// succeeds lets the next failure show again.
+TEST_F(TimerSessionTest, SaveFailuresAreShownOnceAndTheStateIsKept) {
     Start();
     files.failingModes = {"r+b", "wb"};
     session->ToggleAlarm();
+    session->SelectAction(2);
     files.failingModes.clear();
     files.writesFail = true;
     session->ResetStopwatch();
-    EXPECT_EQ(errors, (std::vector<std::string>{"Error :: Can not save data (3)",
-                                                "Error :: Can not save data (2)"}));
+    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (3)\nTavTimer.dat"});
     EXPECT_TRUE(session->alarmChecked());
+    EXPECT_EQ(session->actionIndex(), 2);
+
+    files.writesFail = false;
+    session->SaveState();
+    files.writesFail = true;
+    session->SaveState();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error :: Can not save data (3)\nTavTimer.dat",
+                                                "Error :: Can not save data (2)\nTavTimer.dat"}));
 
     files.files.clear();
     errors.clear();
     Start();
-    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (1)"});
+    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (1)\nTavTimer.dat"});
+}
+
+// Held by a backup program at start-up: the session waits a moment, goes on
+// from the defaults, writes nothing, and restarts from the file's values at
+// the first save that can read it (the window is told to show them).
+TEST_F(TimerSessionTest, AFileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
+    files.files[kName] = TimerFileWith({{8, 600u}, {12, 0x80000001u}, {16, 0x80001C20u}, {20, 0x80000E10u},
+                                        {24, 0x80000003u}});
+    const Bytes stored = File();
+    files.held[kName] = -1;
+    int shown = 0;
+    session = std::make_unique<TimerSession>(clock, files, [this](const char* text) { errors.push_back(text); });
+    session->OnFileRead([&] { ++shown; });
+    session->LoadState();
+    EXPECT_EQ(files.waits.size(), static_cast<size_t>(suite::kStartUpRetries));
+    EXPECT_FALSE(session->alarmChecked());
+    EXPECT_EQ(session->alarmPeriod(), 3600);
+
+    session->SelectAction(1);
+    session->SelectAction(4);
+    EXPECT_EQ(File(), stored);
+    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (3)\nTavTimer.dat"});
+    EXPECT_EQ(shown, 0);
+
+    clock.now += 50;
+    files.held.clear();
+    EXPECT_STREQ(session->ResetStopwatch().c_str(), " 0:10:00") << "the file's stopwatch";
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(File(), stored) << "read, not written";
+    EXPECT_TRUE(session->alarmChecked());
+    EXPECT_EQ(session->alarmPeriod(), 7200);
+    EXPECT_EQ(session->actionIndex(), 3);
+    TickResult r = TickAfter(2);
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:10:02") << "restarted from the file, from now";
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:59:58");
+
+    session->SelectAction(0);
+    EXPECT_EQ(WordAt(File(), 24), 0x80000000u) << "saving goes on";
+    files.failingModes = {"r+b", "wb"};
+    session->SelectAction(1);
+    EXPECT_EQ(errors.size(), 2u) << "a new failure after the file was read shows again";
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

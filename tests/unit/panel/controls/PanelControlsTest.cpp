@@ -1,12 +1,15 @@
 // The controls as one object between the protocol and the window: a report
 // from the controller reaches the control that acts on it, the hot keys
 // reach the window's actions and other programs, the state push answers
-// from the state the controls own, and a settings file that cannot be
-// written is reported through the window.
+// from the state the controls own, a settings file that cannot be written
+// is reported through the window once, one held at start-up is taken when
+// it can be read, and the user programs are read again when a key finds
+// "TavFn.dat" could not be read.
 #include "panel/controls/PanelControls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +18,7 @@
 #include "tests/unit/panel/controls/display/FakeDisplaySystem.h"
 #include "tests/unit/panel/controls/osd/FakeOsdWindow.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
+#include "panel/link/SyncWord.h"
 #include "panel/res/PanelTimers.h"
 #include "panel/res/resource.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -106,10 +110,24 @@ public:
 
 class PanelControlsTest : public ::testing::Test {
 protected:
-    PanelControlsTest() {
+    void SetUp() override { StartUp(); }
+    // The panel's start-up steps that concern the controls.
+    void StartUp() {
         controls.LoadModel();
         controls.Osd().AttachWindow(&osdWindow);
         controls.InitControls();
+        window.log.clear();
+    }
+    // The link opens and the controller answers the sync request.
+    void Synchronise() {
+        protocol.StartLink(nullptr);
+        const std::string word(ctrl::kSyncWord, ctrl::kSyncWordLength);
+        ASSERT_TRUE(window.queue.PutAll(reinterpret_cast<const uint8_t*>(word.data()),
+                                        static_cast<int>(word.size())));
+        protocol.OnHidLinkData();
+        protocol.OnSyncTimer();
+        ASSERT_TRUE(protocol.synchronised());
+        Sent();
         window.log.clear();
     }
     // Every byte the protocol has queued for the controller, as text.
@@ -164,7 +182,7 @@ TEST_F(PanelControlsTest, HotKeysReachTheWindowAndOtherPrograms) {
 }
 
 TEST_F(PanelControlsTest, UserProgramSlotsComeFromTavFnDat) {
-    // No "TavFn.dat" in the test's folder: every slot is empty.
+    // No "TavFn.dat": every slot is empty.
     controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
     EXPECT_TRUE(window.log.empty());
 }
@@ -200,10 +218,125 @@ TEST_F(PanelControlsTest, PushStateIsTheStateWithoutSetFlags) {
     EXPECT_EQ(p.fullSpeed, 4);
 }
 
-TEST_F(PanelControlsTest, SettingsThatCannotBeSavedAreReportedThroughTheWindow) {
+TEST_F(PanelControlsTest, SettingsThatCannotBeSavedAreReportedThroughTheWindowOnce) {
     files.failingModes = {"r+b", "wb"};
     controls.SaveSettings();
-    EXPECT_EQ(window.log, (Log{"error Error :: Can not save data (3)"}));
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 66);
+    controls.SaveSettingsToDisk();
+    EXPECT_EQ(window.log.front(), "error Error :: Can not save data (3)\nTavWin.dat");
+    EXPECT_EQ(std::count_if(window.log.begin(), window.log.end(),
+                            [](const std::string& e) { return e.rfind("error ", 0) == 0; }),
+              1);
+    files.failingModes.clear();
+    controls.SaveSettings();
+    files.writesFail = true;
+    window.log.clear();
+    controls.SaveSettings();
+    EXPECT_EQ(window.log, (Log{"error Error :: Can not save data (2)\nTavWin.dat"})) << "after a success";
+}
+
+// "TavWin.dat" held by a backup program while the panel starts: it waits a
+// moment, then runs on the defaults without writing over the file; the
+// first save that can read it takes the user's settings, shows them and
+// sends them to the controller.
+// "TavWin.dat" held by a backup program while the panel starts.
+class PanelControlsHeldSettingsTest : public PanelControlsTest {
+protected:
+    void SetUp() override {
+        panel::HardwareState user;
+        panel::SettingsFile(files).Load(user);  // the default file
+        user.brightnessLevel = panel::WithSetFlag(100);
+        user.bluetoothPower = panel::WithSetFlag(1);
+        panel::SettingsFile(files).Save(user);
+        stored = files.files["TavWin.dat"];
+        files.held["TavWin.dat"] = -1;
+        StartUp();
+    }
+    std::vector<uint8_t> stored;
+};
+
+// The panel waits a moment, then runs on the defaults without writing over
+// the file; the first save that can read it takes the user's settings,
+// shows them and sends them to the controller.
+TEST_F(PanelControlsHeldSettingsTest, TheFirstSaveThatCanReadTheFileTakesTheUsersSettings) {
+    EXPECT_EQ(files.waits.size(), static_cast<size_t>(suite::kStartUpRetries));
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 43u) << "the defaults meanwhile";
+    Synchronise();
+    window.timers.clear();
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 66);
+    EXPECT_EQ(files.files["TavWin.dat"], stored) << "not written over";
+    EXPECT_NE(std::find(window.log.begin(), window.log.end(), "error Error :: Can not save data (3)\nTavWin.dat"),
+              window.log.end());
+    Sent();
+    window.log.clear();
+
+    files.held.clear();
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 70);
+    EXPECT_EQ(files.files["TavWin.dat"], stored) << "read, not written";
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 100u);
+    EXPECT_EQ(panel::ValueOf(controls.state().bluetoothPower), 1u);
+    EXPECT_EQ(window.sliders[IDC_BRIGHTNESS], panel::SliderFromBrightness(100)) << "the controls show them";
+    const std::string sent = Sent();
+    EXPECT_NE(sent.find("\xE1" "64"), std::string::npos) << "brightness 100 pushed";
+    EXPECT_NE(sent.find("\xE6" "1"), std::string::npos) << "Bluetooth on pushed";
+    EXPECT_TRUE(window.TimerRunning(panel::kTimerStatePush)) << "the full push follows, as after a resume";
+    for (const std::string& entry : window.log) EXPECT_EQ(entry.rfind("error", 0), std::string::npos) << entry;
+
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 80);
+    panel::HardwareState saved;
+    panel::SettingsFile(files).Load(saved);
+    EXPECT_EQ(panel::ValueOf(saved.brightnessLevel), 80u) << "saving goes on";
+    EXPECT_EQ(panel::ValueOf(saved.bluetoothPower), 1u);
+}
+
+// Not synchronised yet: the synchronisation pushes what the save read.
+TEST_F(PanelControlsHeldSettingsTest, BeforeSynchronisationNothingIsPushed) {
+    files.held.clear();
+    controls.SaveSettings();
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 100u);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_FALSE(window.TimerRunning(panel::kTimerStatePush));
+}
+
+// After a resume the reload takes the file; the controls show it (the
+// resume pushes it itself).
+TEST_F(PanelControlsHeldSettingsTest, AReloadAfterResumeShowsTheUsersSettings) {
+    files.held.clear();
+    controls.LoadSettings();
+    EXPECT_EQ(window.sliders[IDC_BRIGHTNESS], panel::SliderFromBrightness(100));
+    EXPECT_EQ(files.files["TavWin.dat"], stored);
+}
+
+TEST_F(PanelControlsTest, UserProgramKeysReadTavFnDatAgainOnlyWhileItsLastReadFailed) {
+    const std::string zed = "C:\\z.exe\r\nz.exe\r\nz\r\n";
+    files.files["TavFn.dat"].assign(zed.begin(), zed.end());
+    files.held["TavFn.dat"] = -1;
+    controls.LoadUserPrograms();
+    controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
+    EXPECT_TRUE(window.log.empty()) << "held: nothing known to run";
+
+    files.held.clear();
+    controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
+    EXPECT_EQ(window.log, Log{"user C:\\z.exe"});
+
+    // Read: a change waits for TavFn's notice.
+    const std::string other = "C:\\o.exe\r\n";
+    files.files["TavFn.dat"].assign(other.begin(), other.end());
+    window.log.clear();
+    controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
+    EXPECT_EQ(window.log, Log{"user C:\\z.exe"});
+    controls.LoadUserPrograms();
+    window.log.clear();
+    controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
+    EXPECT_EQ(window.log, Log{"user C:\\o.exe"});
+
+    // No file at all (TavFn not run yet): a file made since is found.
+    files.files.erase("TavFn.dat");
+    controls.LoadUserPrograms();
+    files.files["TavFn.dat"].assign(zed.begin(), zed.end());
+    window.log.clear();
+    controls.OnControllerEvent(ctrl::MSG_KEY, 'Q');
+    EXPECT_EQ(window.log, Log{"user C:\\z.exe"});
 }
 
 }  // namespace

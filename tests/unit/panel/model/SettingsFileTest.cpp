@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesDefaultsAndWritesTheDefaultRecord) {
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(settings.Load(state).error, SaveError::None);
     ExpectDefaultState();
     ExpectDefaultFile();
 }
@@ -96,10 +96,15 @@ TEST_F(SettingsFileTest, ShortForeignOrEmptyFileIsReplacedByTheDefaultFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PutFile(c.content);
+        files.files.erase("TavWin.dat.bad");
         state = HardwareState{};
-        EXPECT_EQ(settings.Load(state), SaveError::None);
+        EXPECT_EQ(settings.Load(state).error, SaveError::None);
         ExpectDefaultState();
         ExpectDefaultFile();
+        if (c.content.empty())
+            EXPECT_EQ(files.files.count("TavWin.dat.bad"), 0u) << "nothing to keep";
+        else
+            EXPECT_EQ(files.files["TavWin.dat.bad"], c.content) << "kept for the user";
     }
 }
 
@@ -187,7 +192,7 @@ TEST_F(SettingsFileTest, EachFieldKeepsItsWordOnlyWithSetFlagAndInRange) {
         HardwareState expected = other;
         expected.*c.field = c.expected;
         state = HardwareState{};
-        EXPECT_EQ(settings.Load(state), SaveError::None);
+        EXPECT_EQ(settings.Load(state).error, SaveError::None);
         EXPECT_EQ(state.*c.field, c.expected);
         EXPECT_EQ(panel::MakeRecordFromState(state), panel::MakeRecordFromState(expected));
         EXPECT_EQ(File(), before) << "a good file is not rewritten by loading";
@@ -201,7 +206,7 @@ TEST_F(SettingsFileTest, FormatAndReservedWordsAreNotLookedAt) {
     for (size_t offset : {36u, 40u, 44u, 48u, 76u, 128u, 252u})
         panel::SetRecordWord(record, offset, 0xFFFFFFFFu);
     PutFile(RecordBytes(record));
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(settings.Load(state).error, SaveError::None);
     EXPECT_EQ(state.brightnessLevel, 0x80000064u);
     EXPECT_EQ(WordAt(File(), 4), 0xDEADBEEFu) << "the file was taken as good";
 }
@@ -222,7 +227,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndZeroReservedWords) {
     state.cameraPower = 0x80000001u;
     state.displayModeMask = 0x80000003u;
     state.screenOrientation = 3;  // not stored
-    ASSERT_EQ(settings.Save(state), SaveError::None);
+    ASSERT_EQ(settings.Save(state).error, SaveError::None);
     ASSERT_EQ(File().size(), 256u);
     EXPECT_EQ(WordAt(File(), 0), panel::kSettingsMagic);
     EXPECT_EQ(WordAt(File(), 4), panel::kSettingsFormat);
@@ -234,7 +239,7 @@ TEST_F(SettingsFileTest, SaveWritesEveryFieldAndZeroReservedWords) {
 
     HardwareState reloaded;
     reloaded.screenOrientation = 1;
-    ASSERT_EQ(settings.Load(reloaded), SaveError::None);
+    ASSERT_EQ(settings.Load(reloaded).error, SaveError::None);
     state.screenOrientation = 1;
     EXPECT_EQ(panel::MakeRecordFromState(reloaded), panel::MakeRecordFromState(state));
 }
@@ -244,7 +249,7 @@ TEST_F(SettingsFileTest, SaveUpdatesInPlaceAndKeepsBytesPastTheRecord) {
     longer.resize(300, 0x5A);
     PutFile(longer);
     settings.Load(state);
-    ASSERT_EQ(settings.Save(state), SaveError::None);
+    ASSERT_EQ(settings.Save(state).error, SaveError::None);
     ASSERT_EQ(File().size(), 300u);
     for (size_t i = 256; i < 300; ++i) EXPECT_EQ(File()[i], 0x5A) << i;
     EXPECT_EQ(files.opened.back(), "r+b");
@@ -252,7 +257,7 @@ TEST_F(SettingsFileTest, SaveUpdatesInPlaceAndKeepsBytesPastTheRecord) {
 
 TEST_F(SettingsFileTest, SaveCreatesTheFileWhenUpdateModeCannotOpenIt) {
     state.brightnessLevel = 0x80000010u;
-    ASSERT_EQ(settings.Save(state), SaveError::None);
+    ASSERT_EQ(settings.Save(state).error, SaveError::None);
     EXPECT_EQ(files.opened, (std::vector<std::string>{"r+b", "wb"}));
     EXPECT_EQ(WordAt(File(), 8), 0x80000010u);
 }
@@ -260,28 +265,28 @@ TEST_F(SettingsFileTest, SaveCreatesTheFileWhenUpdateModeCannotOpenIt) {
 TEST_F(SettingsFileTest, SaveFailuresCarryTheirNumbers) {
     settings.Load(state);
     files.failingModes = {"r+b", "wb"};
-    EXPECT_EQ(settings.Save(state), SaveError::NotOpened);
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
 
     files.failingModes.clear();
     files.writesFail = true;
     files.shortWriteBytes = 100;
-    EXPECT_EQ(settings.Save(state), SaveError::NotWritten);
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotWritten);
 
     files.writesFail = false;
-    EXPECT_EQ(settings.Save(state), SaveError::None) << "the next save tries again";
+    EXPECT_EQ(settings.Save(state).error, SaveError::None) << "the next save tries again";
 }
 
 TEST_F(SettingsFileTest, ShortDefaultWriteIsErrorOneAndTheDefaultsStillApply) {
     PutFile(Bytes(10, 1));
     files.writesFail = true;
     files.shortWriteBytes = 128;
-    EXPECT_EQ(settings.Load(state), SaveError::DefaultNotWritten);
+    EXPECT_EQ(settings.Load(state).error, SaveError::DefaultNotWritten);
     ExpectDefaultState();
 }
 
 TEST_F(SettingsFileTest, DefaultFileThatCannotBeCreatedIsPassedOverSilently) {
     files.failingModes = {"wb"};
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(settings.Load(state).error, SaveError::None);
     ExpectDefaultState();
     EXPECT_EQ(files.files.count("TavWin.dat"), 0u);
 }
@@ -291,51 +296,72 @@ TEST_F(SettingsFileTest, FileThatExistsButCannotBeOpenedKeepsStateAndFile) {
     // a resume: the state in memory stays and the file is not touched.
     const Bytes stored = RecordBytes(panel::MakeDefaultRecord());
     PutFile(stored);
-    ASSERT_EQ(settings.Load(state), SaveError::None);  // the state of the run
+    ASSERT_EQ(settings.Load(state).error, SaveError::None);  // the state of the run
     files.failingModes = {"rb"};
     files.opened.clear();
     state.brightnessLevel = 0x80000064u;
     state.wanPower = 0x80000001u;
     const HardwareState before = state;
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(settings.Load(state).error, SaveError::None);
     EXPECT_EQ(state.brightnessLevel, before.brightnessLevel);
     EXPECT_EQ(state.wanPower, before.wanPower);
     EXPECT_EQ(files.files["TavWin.dat"], stored);
     EXPECT_EQ(files.opened, std::vector<std::string>{"rb"}) << "no default file written";
 }
 
-TEST_F(SettingsFileTest, FileThatCannotBeOpenedAtStartUpIsNeitherReplacedNorWrittenOver) {
+TEST_F(SettingsFileTest, FileHeldAtStartUpIsNeitherReplacedNorWrittenOverAndTheFirstSaveThatCanReadsIt) {
     SettingsRecord record = panel::MakeDefaultRecord();
-    panel::SetRecordWord(record, 8, 0x80000064u);  // brightness
+    panel::SetRecordWord(record, 8, 0x80000064u);   // brightness
+    panel::SetRecordWord(record, 16, 0x80000001u);  // WAN on
     const Bytes stored = RecordBytes(record);
     PutFile(stored);
-    files.failingModes = {"rb"};
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    files.held["TavWin.dat"] = -1;
+    EXPECT_EQ(settings.Load(state, panel::OpenWait::AtStartUp).error, SaveError::None);
+    EXPECT_EQ(files.waits.size(), static_cast<size_t>(suite::kStartUpRetries));
     ExpectDefaultState();
-    EXPECT_EQ(files.files["TavWin.dat"], stored) << "the user's settings stay on disk";
+    EXPECT_EQ(File(), stored) << "the user's settings stay on disk";
 
     // Saves of the run do not write the defaults over them...
-    files.failingModes.clear();
-    state.wanPower = 0x80000001u;
-    EXPECT_EQ(settings.Save(state), SaveError::NotOpened);
-    EXPECT_EQ(settings.Save(state, true), SaveError::NotOpened);
-    EXPECT_EQ(files.files["TavWin.dat"], stored);
-    // ...until a load (on resume) has read them; then saves go on as usual.
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    state.bluetoothPower = 0x80000001u;
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
+    EXPECT_EQ(settings.Save(state, true).error, SaveError::NotOpened);
+    EXPECT_EQ(File(), stored);
+    EXPECT_EQ(state.bluetoothPower, 0x80000001u) << "the run's change is held meanwhile";
+
+    // ...and the first one that can read the file takes the user's settings
+    // from it instead of writing.
+    files.held.clear();
+    const panel::StoreResult saved = settings.Save(state);
+    EXPECT_EQ(saved.error, SaveError::None);
+    EXPECT_TRUE(saved.caughtUp);
     EXPECT_EQ(state.brightnessLevel, 0x80000064u);
-    state.wanPower = 0x80000001u;
-    EXPECT_EQ(settings.Save(state), SaveError::None);
-    EXPECT_NE(files.files["TavWin.dat"], stored);
+    EXPECT_EQ(state.wanPower, 0x80000001u);
+    EXPECT_EQ(state.bluetoothPower, 0x80000000u);
+    EXPECT_EQ(File(), stored);
+    state.cameraPower = 0x80000001u;
+    EXPECT_EQ(settings.Save(state).error, SaveError::None);
+    EXPECT_EQ(WordAt(File(), 32), 0x80000001u) << "saving goes on";
+    EXPECT_EQ(WordAt(File(), 8), 0x80000064u);
+}
+
+TEST_F(SettingsFileTest, FileHeldForAMomentAtStartUpIsRead) {
+    SettingsRecord record = panel::MakeDefaultRecord();
+    panel::SetRecordWord(record, 8, 0x80000064u);
+    PutFile(RecordBytes(record));
+    files.held["TavWin.dat"] = 4;
+    EXPECT_TRUE(settings.Load(state, panel::OpenWait::AtStartUp).filled);
+    EXPECT_EQ(state.brightnessLevel, 0x80000064u);
+    EXPECT_EQ(files.waits.size(), 4u);
 }
 
 TEST_F(SettingsFileTest, SaveToDiskCommitsAndReportsAFailedCommit) {
     settings.Load(state);
-    ASSERT_EQ(settings.Save(state), SaveError::None);
+    ASSERT_EQ(settings.Save(state).error, SaveError::None);
     EXPECT_EQ(files.commits, 0) << "ordinary saves stay in the system's cache";
-    ASSERT_EQ(settings.Save(state, true), SaveError::None);
+    ASSERT_EQ(settings.Save(state, true).error, SaveError::None);
     EXPECT_EQ(files.commits, 1);
     files.commitsFail = true;
-    EXPECT_EQ(settings.Save(state, true), SaveError::NotWritten);
+    EXPECT_EQ(settings.Save(state, true).error, SaveError::NotWritten);
 }
 
 TEST(SaveErrorText, ExactTexts) {
@@ -380,14 +406,14 @@ protected:
 TEST_F(StdSettingsFileTest, DefaultFileThenInPlaceSaveOfALongerFile) {
     SettingsFile settings(files, path.c_str());
     HardwareState state;
-    ASSERT_EQ(settings.Load(state), SaveError::None);
+    ASSERT_EQ(settings.Load(state).error, SaveError::None);
     EXPECT_EQ(ReadAll(), RecordBytes(panel::MakeDefaultRecord()));
 
     Bytes longer = RecordBytes(panel::MakeDefaultRecord());
     longer.resize(260, 0x77);
     WriteAll(longer);
     state.wanPower = 0x80000001u;
-    ASSERT_EQ(settings.Save(state), SaveError::None);
+    ASSERT_EQ(settings.Save(state).error, SaveError::None);
     const Bytes after = ReadAll();
     ASSERT_EQ(after.size(), 260u);
     EXPECT_EQ(WordAt(after, 16), 0x80000001u);
@@ -399,9 +425,9 @@ TEST_F(StdSettingsFileTest, FolderThatDoesNotExistCannotBeSaved) {
     const std::string missing = dir + "/no-such-folder/TavWin.dat";
     SettingsFile settings(files, missing.c_str());
     HardwareState state;
-    EXPECT_EQ(settings.Load(state), SaveError::None);
+    EXPECT_EQ(settings.Load(state).error, SaveError::None);
     EXPECT_EQ(state.lanPower, 0x80000001u);
-    EXPECT_EQ(settings.Save(state), SaveError::NotOpened);
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
 }
 
 }  // namespace
