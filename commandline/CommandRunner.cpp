@@ -10,6 +10,8 @@ namespace ctl {
 namespace {
 
 constexpr int kAutoEntry = 0;
+// A message box's text, on one line of the error output.
+constexpr size_t kDialogTextMax = 120;
 
 std::string PercentText(int percent) {
     char text[16];
@@ -117,9 +119,16 @@ Outcome CommandRunner::NotShown(const Change& change, const std::string& reason)
     return Outcome{kExitNotShown, "", line};
 }
 
+// A panel held up by its own message box (a settings file it cannot save)
+// is not hung: the user is told what it waits for.
 Outcome CommandRunner::NoAnswer() {
     if (!panel_.StillThere())
         return Outcome{kExitNoPanel, "", "TavCtl: the panel (TavWin) ended before it answered"};
+    if (const std::optional<std::string> box = panel_.OpenDialogText()) {
+        std::string line = "TavCtl: the panel (TavWin) did not answer within its time limit: it shows a dialog box";
+        if (!box->empty()) line += " saying \"" + PrintableText(*box, kDialogTextMax) + "\"";
+        return Outcome{kExitNoAnswer, "", line + "; close it in the panel"};
+    }
     return Outcome{kExitNoAnswer, "",
                    "TavCtl: the panel (TavWin) did not answer within its time limit; it seems to hang"};
 }

@@ -47,6 +47,10 @@ public:
     // The version resource of the panel's program file ("1.4.2.0"); empty
     // when it cannot be read.
     virtual std::string ProgramVersion() = 0;
+    // The text of a dialog box the panel shows (a message box: its handler
+    // answers nothing until it is closed), read without a message; nullopt
+    // when it shows none.
+    virtual std::optional<std::string> OpenDialogText() const = 0;
 };
 
 // Time source of the waits, so that tests need not wait.

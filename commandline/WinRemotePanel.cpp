@@ -156,6 +156,56 @@ std::string WinRemotePanel::ProgramVersion() {
     return text;
 }
 
+namespace {
+
+struct DialogSearch {
+    HWND panel;
+    DWORD pid;
+    HWND found;
+};
+
+// A shown dialog box of the panel's process other than the panel, with an
+// OK or Yes button: a message box, or a dialog that waits for one. (The
+// on-screen display, also a dialog of the panel, has neither.)
+BOOL CALLBACK FindPanelDialog(HWND wnd, LPARAM l) {
+    DialogSearch& search = *reinterpret_cast<DialogSearch*>(l);
+    if (wnd == search.panel || !IsWindowVisible(wnd)) return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid != search.pid) return TRUE;
+    char className[16] = {};
+    GetClassNameA(wnd, className, sizeof className);
+    if (lstrcmpA(className, "#32770") != 0) return TRUE;
+    if (!GetDlgItem(wnd, IDOK) && !GetDlgItem(wnd, IDYES)) return TRUE;
+    search.found = wnd;
+    return FALSE;
+}
+
+BOOL CALLBACK AppendStaticText(HWND wnd, LPARAM l) {
+    char className[16] = {};
+    GetClassNameA(wnd, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0) return TRUE;
+    std::array<char, 256> text{};
+    // A static control's text is kept with its window: read without a
+    // message, so a busy panel cannot hold this.
+    GetWindowTextA(wnd, text.data(), static_cast<int>(text.size()));
+    std::string& all = *reinterpret_cast<std::string*>(l);
+    if (text[0] != '\0') all += (all.empty() ? "" : " ") + std::string(text.data());
+    return TRUE;
+}
+
+}  // namespace
+
+std::optional<std::string> WinRemotePanel::OpenDialogText() const {
+    DialogSearch search{panel_, 0, nullptr};
+    if (!panel_ || !GetWindowThreadProcessId(panel_, &search.pid)) return std::nullopt;
+    EnumWindows(FindPanelDialog, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return std::nullopt;
+    std::string text;
+    EnumChildWindows(search.found, AppendStaticText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
 unsigned WinClock::NowMs() { return GetTickCount(); }
 
 void WinClock::Sleep(unsigned ms) { ::Sleep(ms); }

@@ -32,6 +32,7 @@ public:
     bool MoveSlider(int id, int position) override;
     bool ClickTrayIcon() override;
     std::string ProgramVersion() override;
+    std::optional<std::string> OpenDialogText() const override;
 
 private:
     std::optional<LRESULT> Ask(HWND target, UINT message, WPARAM w, LPARAM l) const;

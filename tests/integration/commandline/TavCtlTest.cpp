@@ -498,6 +498,26 @@ TEST_F(TavCtl, AHungPanelGivesItsExitCodeAndNoHang) {
     EXPECT_EQ(after.exitCode, 0) << Describe(after);
 }
 
+// A settings file that cannot be written (here a folder of that name): the
+// click's save shows the panel's error box, and the panel answers nothing
+// until it is closed. TavCtl says so instead of calling the panel hung; the
+// change itself went out as a click's does.
+TEST_F(TavCtl, APanelHeldUpByItsErrorBoxIsNamed) {
+    ASSERT_TRUE(CreateDirectoryA(folder.file("TavWin.dat").c_str(), nullptr));
+    ASSERT_TRUE(StartSynchronised());
+    const CtlRun run = RunTavCtl("camera on", 30000);
+    EXPECT_EQ(run.exitCode, 4) << Describe(run);
+    EXPECT_NE(run.err.find("it shows a dialog box saying \"Error :: Can not save data (3)\""), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    HWND box = panel_test::FindMessageBox(pid(), "TavWin");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    EXPECT_EQ(Commands(), std::vector<std::string>{"E8 camera 1"});
+    EXPECT_TRUE(Checked(kCameraOn));
+    RemoveDirectoryA(folder.file("TavWin.dat").c_str());
+}
+
 // Not in the list: the reason and the usage line, nothing asked of the
 // panel, nothing sent or saved.
 TEST_F(TavCtl, ACommandLineNotInTheListGetsTheUsageLine) {

@@ -191,6 +191,30 @@ TEST_F(CommandRunnerTest, APanelThatStopsAnsweringEndsTheRunAtThatRequest) {
     }
 }
 
+// A panel held up by a message box of its own is not called hung: the
+// error names the box and its text, printable and on one line.
+TEST_F(CommandRunnerTest, APanelHeldUpByItsMessageBoxSaysSo) {
+    panel.answersLeft = 2;  // the camera's two boxes are read, then the click goes unanswered
+    panel.dialogText = std::string("Error :: Can not save data (3)\r\n") + std::string(300, 'x');
+    const ctl::Outcome outcome = Run(Verb::Camera, 1);
+    EXPECT_EQ(panel.actions, Actions{"click " + Id(IDC_CAMERA_ON)});
+    EXPECT_EQ(outcome.exitCode, ctl::kExitNoAnswer);
+    EXPECT_EQ(outcome.error.rfind("TavCtl: the panel (TavWin) did not answer within its time limit: it shows a "
+                                  "dialog box saying \"Error :: Can not save data (3)??xxx",
+                                  0),
+              0u)
+        << outcome.error;
+    EXPECT_NE(outcome.error.find("x\"; close it in the panel"), std::string::npos) << outcome.error;
+    EXPECT_LT(outcome.error.size(), 250u);
+    EXPECT_EQ(outcome.error.find('\n'), std::string::npos);
+
+    panel.answersLeft = 0;
+    panel.dialogText = "";
+    EXPECT_EQ(Run(Verb::Status).error,
+              "TavCtl: the panel (TavWin) did not answer within its time limit: it shows a dialog box; close it in "
+              "the panel");
+}
+
 TEST_F(CommandRunnerTest, APanelThatEndsBeforeItAnswersIsNotRunning) {
     panel.gone = true;  // found, then gone before its first answer
     const ctl::Outcome outcome = Run(Verb::Wan, 1);

@@ -67,6 +67,7 @@ public:
     bool windowVisible = false;
     bool windowMinimised = false;
     std::string version = "1.4.2.0";
+    std::optional<std::string> dialogText;  // a dialog box the panel shows
     // Requests the panel answers before it hangs (-1: it never does).
     int answersLeft = -1;
     // The panel answers but its handlers change nothing.
@@ -109,6 +110,7 @@ public:
         return text[id];
     }
     std::string ProgramVersion() override { return version; }
+    std::optional<std::string> OpenDialogText() const override { return dialogText; }
 
     bool Click(int id) override {
         actions.push_back("click " + std::to_string(id));
