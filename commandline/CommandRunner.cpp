@@ -38,7 +38,7 @@ Outcome CommandRunner::Run(const Request& request) {
     switch (request.verb) {
         case Verb::Status: return Status(request.json);
         case Verb::Brightness:
-            return RunChange(BrightnessChange("brightness " + PercentText(request.value),
+            return RunChange(BrightnessChange("brightness " + std::to_string(request.value),
                                               TargetForPercent(request.value)));
         case Verb::BrightnessUp:
         case Verb::BrightnessDown: {
@@ -108,7 +108,7 @@ Outcome CommandRunner::Done(Setting setting) {
 }
 
 Outcome CommandRunner::NotShown(const Change& change, const std::string& reason) {
-    std::string line = "TavCtl: the panel did not show " + change.asked + " within 5 s";
+    std::string line = "TavCtl: the panel did not show the change \"" + change.asked + "\" within 5 s";
     if (!reason.empty()) {
         line += ": " + reason;
     } else {
@@ -259,7 +259,7 @@ CommandRunner::Change CommandRunner::WindowChange(bool show) {
     const auto isWanted = [this, wanted]() -> std::optional<bool> { return WindowStateOf(panel_) == wanted; };
     Change change;
     change.setting = Setting::Panel;
-    change.asked = show ? "the panel's window" : "the panel's window hidden";
+    change.asked = show ? "show" : "hide";
     change.already = isWanted;
     change.unusable = [] { return std::string(); };
     change.act = [this, wanted] {

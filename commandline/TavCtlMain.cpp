@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "commandline/Request.h"
 #include "commandline/UsageText.h"
 #include "commandline/WinRemotePanel.h"
-#include "panel/controls/sysinfo/WinSystemFacts.h"
 
 namespace {
 
@@ -21,15 +19,9 @@ namespace {
 std::string OwnVersion() {
     std::vector<char> path(32768, '\0');
     const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return "unknown";
-    sysinfo::WinSystemFacts facts;
-    const std::optional<sysinfo::FileVersion> version = facts.ReadFileVersion(path.data());
-    if (!version) return "unknown";
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", static_cast<unsigned>((*version)[0]),
-                  static_cast<unsigned>((*version)[1]), static_cast<unsigned>((*version)[2]),
-                  static_cast<unsigned>((*version)[3]));
-    return text;
+    const std::string version =
+        length == 0 || length >= path.size() ? std::string() : ctl::FileVersionText(path.data());
+    return version.empty() ? "unknown" : version;
 }
 
 int Finish(const ctl::Outcome& outcome) {

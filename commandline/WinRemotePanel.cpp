@@ -146,8 +146,12 @@ std::string WinRemotePanel::ProgramVersion() {
     module.dwSize = sizeof module;
     if (!Module32First(snapshot.get(), &module)) return {};
     module.szExePath[sizeof module.szExePath - 1] = '\0';
+    return FileVersionText(module.szExePath);
+}
+
+std::string FileVersionText(const char* path) {
     sysinfo::WinSystemFacts facts;
-    const std::optional<sysinfo::FileVersion> version = facts.ReadFileVersion(module.szExePath);
+    const std::optional<sysinfo::FileVersion> version = facts.ReadFileVersion(path);
     if (!version) return {};
     char text[32];
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", static_cast<unsigned>((*version)[0]),

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "commandline/RemotePanel.h"
 
 namespace ctl {
@@ -42,6 +44,10 @@ private:
 
     HWND panel_ = nullptr;
 };
+
+// The file version of a program file's version resource, "1.4.2.0"; empty
+// when it has none.
+std::string FileVersionText(const char* path);
 
 // Milliseconds of the system's tick count.
 class WinClock : public Clock {

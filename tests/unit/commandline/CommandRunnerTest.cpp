@@ -140,20 +140,21 @@ TEST_F(CommandRunnerTest, AChangeThePanelDoesNotShowEndsAfterTheTimeLimitWithWha
     const struct {
         Verb verb;
         int value;
-        const char* shows;
+        const char* error;
     } cases[] = {
-        {Verb::Wan, 1, "it shows \"wan: off\""},
-        {Verb::Brightness, 80, "it shows \"brightness: 102 (80%)\""},  // the thumb moved, the panel did not apply
-        {Verb::Speed, 1, "it shows \"speed: power-saving\""},  // the list shows the choice, "Full Speed" stayed
-        {Verb::Show, 0, "it shows \"panel: hidden\""},
+        {Verb::Wan, 1, "the change \"wan on\" within 5 s; it shows \"wan: off\""},
+        // The thumb moved, the panel did not apply it.
+        {Verb::Brightness, 80, "the change \"brightness 80\" within 5 s; it shows \"brightness: 102 (80%)\""},
+        // The list shows the choice, "Full Speed" stayed.
+        {Verb::Speed, 1, "the change \"speed power-saving\" within 5 s; it shows \"speed: power-saving\""},
+        {Verb::Show, 0, "the change \"show\" within 5 s; it shows \"panel: hidden\""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shows);
+        SCOPED_TRACE(c.error);
         panel.actions.clear();
         const ctl::Outcome outcome = Run(c.verb, c.value);
         EXPECT_EQ(outcome.exitCode, ctl::kExitNotShown);
-        EXPECT_NE(outcome.error.find("within 5 s"), std::string::npos) << outcome.error;
-        EXPECT_NE(outcome.error.find(c.shows), std::string::npos) << outcome.error;
+        EXPECT_EQ(outcome.error, std::string("TavCtl: the panel did not show ") + c.error);
         EXPECT_EQ(panel.actions.size(), c.verb == Verb::Show ? 2u : 1u) << "acted once, then only looked";
         EXPECT_GE(elapsed, ctl::CommandRunner::kChangeTimeLimitMs);
         EXPECT_LT(elapsed, ctl::CommandRunner::kChangeTimeLimitMs + 200);
