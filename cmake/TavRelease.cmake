@@ -10,6 +10,7 @@
 # program targets that exist are known here.
 
 # The suite's version, TAV_SUITE_VERSION, is the panel's (cmake/TavSuite.cmake).
+
 # The shipped release is the i686 one; the x86_64 build makes its own, for
 # the Wine tests on machines that run only 64-bit code, under another name.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
