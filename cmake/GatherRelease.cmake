@@ -28,7 +28,7 @@ endforeach()
 if(missing)
   list(JOIN missing ", " missing_text)
   message(FATAL_ERROR "release: missing programs in ${BIN_DIR}: ${missing_text}. "
-                      "A release holds all seven programs: nothing was packed.")
+                      "A release holds every program of the suite: nothing was packed.")
 endif()
 
 file(MAKE_DIRECTORY ${RELEASE_DIR})

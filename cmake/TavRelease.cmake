@@ -1,22 +1,15 @@
-# The release of the Windows build: the seven programs in one folder, that
-# folder as a zip, and the installer that puts them on the notebook
+# The release of the Windows build: the suite's eight programs in one folder,
+# that folder as a zip, and the installer that puts them on the notebook
 # (scripts/TavSuite.nsi). Targets:
-#   release    <build>/release/<name>/ with the seven programs, and <name>.zip
+#   release    <build>/release/<name>/ with the programs, and <name>.zip
 #   installer  <build>/release/<name>-setup.exe (makensis), after `release`
-# Neither is part of the default build: a release needs all seven programs,
+# Neither is part of the default build: a release needs every program,
 # and says which are missing instead of packing fewer.
 #
 # Included from the top CMakeLists after every program's folder, so that the
 # program targets that exist are known here.
 
-# The suite's version is the panel's: the FILEVERSION of its resource script,
-# the one place it is written.
-file(STRINGS ${CMAKE_SOURCE_DIR}/panel/res/TavWin.rc TAV_PANEL_FILEVERSION
-     REGEX "^[ \t]*FILEVERSION[ \t]+[0-9]+,[0-9]+,[0-9]+,[0-9]+")
-if(NOT TAV_PANEL_FILEVERSION MATCHES "([0-9]+),([0-9]+),([0-9]+),([0-9]+)")
-  message(FATAL_ERROR "no FILEVERSION in panel/res/TavWin.rc")
-endif()
-set(TAV_SUITE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMAKE_MATCH_4}")
+# The suite's version, TAV_SUITE_VERSION, is the panel's (cmake/TavSuite.cmake).
 
 # The shipped release is the i686 one; the x86_64 build makes its own, for
 # the Wine tests on machines that run only 64-bit code, under another name.
@@ -32,8 +25,9 @@ set(TAV_RELEASE_DIR ${TAV_RELEASE_ROOT}/${TAV_RELEASE_NAME})
 set(TAV_RELEASE_ZIP ${TAV_RELEASE_ROOT}/${TAV_RELEASE_NAME}.zip)
 set(TAV_INSTALLER ${TAV_RELEASE_ROOT}/${TAV_RELEASE_NAME}-setup.exe)
 
-# Everything a release holds: the seven programs, nothing else.
-set(TAV_RELEASE_PROGRAMS TavWin TavCam TavTimer TavFn TavBat RudTscCb TavMsg)
+# Everything a release holds: the seven dialog programs and the panel's
+# command line TavCtl, nothing else.
+set(TAV_RELEASE_PROGRAMS TavWin TavCam TavTimer TavFn TavBat RudTscCb TavMsg TavCtl)
 
 set(present)
 foreach(program ${TAV_RELEASE_PROGRAMS})

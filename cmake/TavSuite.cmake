@@ -3,6 +3,20 @@
 # Every executable of the suite lands in one output folder.
 set(TAV_OUTPUT_DIR ${CMAKE_BINARY_DIR}/bin)
 
+# The suite's version is the panel's: the FILEVERSION of its resource script,
+# the one place it is written. TAV_SUITE_VERSION is "1.4.2.0", and its four
+# numbers are TAV_SUITE_VERSION_MAJOR, _MINOR, _PATCH and _BUILD.
+file(STRINGS ${CMAKE_SOURCE_DIR}/panel/res/TavWin.rc TAV_PANEL_FILEVERSION
+     REGEX "^[ \t]*FILEVERSION[ \t]+[0-9]+,[0-9]+,[0-9]+,[0-9]+")
+if(NOT TAV_PANEL_FILEVERSION MATCHES "([0-9]+),([0-9]+),([0-9]+),([0-9]+)")
+  message(FATAL_ERROR "no FILEVERSION in panel/res/TavWin.rc")
+endif()
+set(TAV_SUITE_VERSION_MAJOR ${CMAKE_MATCH_1})
+set(TAV_SUITE_VERSION_MINOR ${CMAKE_MATCH_2})
+set(TAV_SUITE_VERSION_PATCH ${CMAKE_MATCH_3})
+set(TAV_SUITE_VERSION_BUILD ${CMAKE_MATCH_4})
+set(TAV_SUITE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMAKE_MATCH_4}")
+
 # tav_allow_later_systems(): the folder's targets (test doubles and tools,
 # never shipped) may use what systems after Windows XP have.
 function(tav_allow_later_systems)

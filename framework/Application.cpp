@@ -45,14 +45,6 @@ NamedMappingGuard::NamedMappingGuard(const char* name) {
     alreadyRunning_ = mapping_.valid() && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-HWND FindTopWindow(const char* title) { return FindWindowA(nullptr, title); }
-
-void SendWithTimeLimit(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms) {
-    if (!IsWindow(target)) return;
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(target, message, w, l, SMTO_NORMAL | SMTO_ABORTIFHUNG, ms, &ignored);
-}
-
 void ShellStart(const char* file, int showCommand) {
     ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, showCommand);
 }

@@ -86,6 +86,9 @@ HWND FindTopWindow(const char* title);
 // on. Messages sent to this thread meanwhile are still handled. The result
 // is not used.
 void SendWithTimeLimit(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms);
+// The same for a message whose answer matters: the window's result, or
+// nullopt when the window is gone, hangs or did not answer within `ms`.
+std::optional<LRESULT> SendForAnswer(HWND target, UINT message, WPARAM w, LPARAM l, UINT ms);
 
 // Starts a file through the shell: no owner, default verb, no parameters,
 // no directory. The result is deliberately ignored.

@@ -3,11 +3,12 @@
 ;   makensis -DVERSION=1.4.2.0 -DTARGET=x86|amd64 -DSOURCE_DIR=<release folder>
 ;            -DOUTFILE=<setup.exe> TavSuite.nsi
 ;
-; The seven programs go into one folder under Program Files, which is also the
-; folder they work in: they name their data files ("TavWin.dat", "TavFn.dat",
-; "TavTimer.dat"), each other and the outside tools ("devcon.exe", "ps.bat",
-; "nps.bat") without a folder, so all of them must resolve in the panel's
-; current folder, and TavFn and TavTimer inherit that folder from the panel.
+; The seven programs and the panel's command line TavCtl go into one folder
+; under Program Files, which is also the folder the programs work in: they
+; name their data files ("TavWin.dat", "TavFn.dat", "TavTimer.dat"), each
+; other and the outside tools ("devcon.exe", "ps.bat", "nps.bat") without a
+; folder, so all of them must resolve in the panel's current folder, and
+; TavFn and TavTimer inherit that folder from the panel.
 ; The Start-menu entry and the logon entry (a shortcut in the common Startup
 ; folder) therefore start TavWin.exe in the install folder.
 ;
@@ -68,6 +69,9 @@ UninstPage instfiles
   !insertmacro ${OPERATION} TavBat
   !insertmacro ${OPERATION} RudTscCb
   !insertmacro ${OPERATION} TavMsg
+  ; The panel's command line. Not put on PATH: scripts and scheduled tasks
+  ; name it with its folder, and the installer changes no system setting.
+  !insertmacro ${OPERATION} TavCtl
 !macroend
 !macro InstallProgram NAME
   File "${SOURCE_DIR}/${NAME}.exe"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # release.sh [BUILD_DIR]: installs what is missing, builds, and makes the
-# release of a Windows build: its seven programs in
+# release of a Windows build: its programs (the seven dialog programs and
+# the command line TavCtl) in
 # BUILD_DIR/release/TavSuite-<version>/, that folder as a zip beside it, and
 # the installer TavSuite-<version>-setup.exe. BUILD_DIR is build/win, the
 # shipped i686 build; build/win64 gives the x86-64 release (named ...-x64)
 # that the Wine tests use on machines that run only 64-bit code.
-# Fails, naming them, while any of the seven programs is missing.
+# Fails, naming them, while any of the programs is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

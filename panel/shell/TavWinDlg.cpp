@@ -117,6 +117,15 @@ void CTavWinDlg::RegisterControlHandlers() {
     OnNotify(IDC_BRIGHTNESS, NM_CUSTOMDRAW, [this](NMHDR&) {
         return static_cast<LRESULT>(m_controls.Brightness().OnSliderCustomDraw());
     });
+    // The slider's scroll notices (a drag, a key, the thumb let go) settle the
+    // position the same way: a hidden panel never redraws its slider, and a
+    // position set from another process while it is hidden must still reach
+    // the controller.
+    OnMessage(WM_HSCROLL, [this](WPARAM, LPARAM l) {
+        if (reinterpret_cast<HWND>(l) != Item(IDC_BRIGHTNESS)) return fx::Handled::Default();
+        m_controls.Brightness().OnSliderCustomDraw();
+        return fx::Handled::With(0);
+    });
     OnCommand(IDC_DISPLAY_SETTING, [this] { OnDisplaySettingButton(hwnd(), m_controls.Display()); },
               BN_CLICKED);
     OnCommand(IDC_SPEED_MODE, [this] { m_controls.Speed().ApplySpeedMode(); }, CBN_SELENDOK);

@@ -19,6 +19,7 @@ bool WriteArtSet(const std::string& name, const std::string& outDir) {
     if (name == "camera") return WriteCameraArt(outDir);
     if (name == "fnkeys") return WriteFnKeysArt(outDir);
     if (name == "timer") return WriteTimerArt(outDir);
+    if (name == "commandline") return WriteCommandLineArt(outDir);
     return false;
 }
 
@@ -56,6 +57,10 @@ bool WriteChime(const std::string& path, int channels, int sampleRate, double se
 
 bool WriteRelayArt(const std::string& outDir) {
     return WriteProgramIcon(outDir + "/relay.ico", "Msg", 0x406080);
+}
+
+bool WriteCommandLineArt(const std::string& outDir) {
+    return WriteProgramIcon(outDir + "/commandline.ico", "Ctl", 0x305030);
 }
 
 }  // namespace resgen

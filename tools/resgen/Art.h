@@ -20,5 +20,6 @@ bool WriteOsdArt(const std::string& outDir);           // ArtOsd.cpp: on-screen 
 bool WriteCameraArt(const std::string& outDir);        // ArtCamera.cpp
 bool WriteFnKeysArt(const std::string& outDir);        // ArtFnKeys.cpp: TavFn's key caps
 bool WriteTimerArt(const std::string& outDir);         // ArtTimer.cpp
+bool WriteCommandLineArt(const std::string& outDir);   // Art.cpp: TavCtl's icon
 
 }  // namespace resgen

@@ -112,6 +112,30 @@ TEST_F(PanelSwitches, PositionWhoseLevelShowsElsewhereIsSentOnEveryRedraw) {
     EXPECT_EQ(Word(kBrightnessWord), kSet | 6);
 }
 
+// The hidden panel never redraws its slider, so a position set from another
+// process settles through the slider's scroll notice, as a drag's end does.
+// A scroll notice that does not come from the slider changes nothing.
+TEST_F(PanelSwitches, HiddenSliderSettlesThroughItsScrollNotice) {
+    ASSERT_TRUE(StartSynchronised());
+    ASSERT_FALSE(panel.Visible());
+    HWND slider = GetDlgItem(wnd(), kSlider);
+    MoveSlider(70);
+    EXPECT_EQ(CommandsAfter(600), Sent{}) << "no redraw while hidden";
+    SendMessageA(wnd(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+    ASSERT_GE(WaitForCommand("E1 brightness 4F"), 0);
+    EXPECT_EQ(CommandsAfter(600), Sent{"E1 brightness 4F"}) << "once";
+    EXPECT_EQ(Word(kBrightnessWord), kSet | 79);
+    EXPECT_EQ(Text(kSliderText), "70%");
+    EXPECT_FALSE(ReadOsd().visible);
+
+    ClearCommands();
+    MoveSlider(20);
+    SendMessageA(wnd(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), 0);
+    SendMessageA(wnd(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(wnd()));
+    EXPECT_EQ(CommandsAfter(600), Sent{});
+    EXPECT_EQ(Word(kBrightnessWord), kSet | 79);
+}
+
 TEST_F(PanelSwitches, SpeedListAndFullSpeedNotifyTheAgingTool) {
     TitledWindow aging("TavAging");
     ASSERT_TRUE(StartSynchronised());

@@ -23,7 +23,7 @@ using namespace panel_test;
 namespace {
 
 const char* const kPrograms[] = {"TavWin.exe", "TavCam.exe",   "TavTimer.exe", "TavFn.exe",
-                                 "TavBat.exe", "RudTscCb.exe", "TavMsg.exe"};
+                                 "TavBat.exe", "RudTscCb.exe", "TavMsg.exe",   "TavCtl.exe"};
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TavSuite";
 
 std::string InstallerPath() {
@@ -41,6 +41,30 @@ std::string ShellFolder(int csidl) {
 }
 
 bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+// The search paths of every user and of the current one, as the registry
+// keeps them ("" where there is none).
+struct SearchPaths {
+    std::string machine;
+    std::string user;
+};
+
+std::string RegistryText(HKEY root, const char* subkey, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+    std::vector<char> value(32768, '\0');
+    DWORD size = static_cast<DWORD>(value.size() - 1);
+    const bool read =
+        RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read ? std::string(value.data()) : "";
+}
+
+SearchPaths ReadSearchPaths() {
+    return {RegistryText(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager\\Environment",
+                         "Path"),
+            RegistryText(HKEY_CURRENT_USER, "Environment", "Path")};
+}
 
 bool UninstallKeyExists() {
     HKEY key = nullptr;
@@ -127,6 +151,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Exists(InstallerPath())) << "TAV_INSTALLER: " << InstallerPath();
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        pathsBefore = ReadSearchPaths();
         ASSERT_EQ(suite.Install(120000), 0u);
     }
     void TearDown() override { CoUninitialize(); }
@@ -134,12 +159,17 @@ protected:
     harness::WorkDir work;
     const std::string dir = work.file("Tav Suite");
     InstalledSuite suite{dir};
+    SearchPaths pathsBefore;
 };
 
 TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     for (const char* program : kPrograms) EXPECT_TRUE(Exists(suite.file(program))) << program;
     EXPECT_TRUE(Exists(suite.Uninstaller()));
     EXPECT_TRUE(UninstallKeyExists());
+    // The command line is not put on the search path.
+    const SearchPaths pathsAfter = ReadSearchPaths();
+    EXPECT_EQ(pathsAfter.machine, pathsBefore.machine);
+    EXPECT_EQ(pathsAfter.user, pathsBefore.user);
 
     // The logon entry and the Start-menu entry both start the panel in the
     // install folder.
@@ -173,6 +203,9 @@ TEST_F(Installer, InstallStartsThePanelAtLogonAndUninstallKeepsTheData) {
     EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 5000))
         << "synchronised: " << panel.ItemText(kLinkLabel);
     EXPECT_EQ(panel.ItemText(kProductText), "UMPC Ctrl");
+    // The installed command line finds the panel the logon entry started.
+    harness::ChildProcess control;
+    EXPECT_EQ(harness::RunToExit(control, suite.file("TavCtl.exe"), dir, 20000, "status"), 0);
     // Its settings file is where the logon entry says. Gone now, it is back
     // only if the panel's exit saves it.
     ASSERT_EQ(ReadFileBytes(suite.file("TavWin.dat")).size(), 256u);

@@ -30,7 +30,7 @@ struct Program {
 const Program kPrograms[] = {
     {"TavWin", "TavWin v"},     {"TavCam", "TavCam v"},   {"TavTimer", "TavTimer v"},
     {"TavFn", "TavFn v"},       {"TavBat", "TavBat v"},   {"RudTscCb", "RudTscCb Version "},
-    {"TavMsg", nullptr},
+    {"TavMsg", nullptr},        {"TavCtl", nullptr},
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
@@ -105,7 +105,17 @@ TEST_P(ReleaseProgram, VersionResourceMatchesTheAboutBox) {
     EXPECT_EQ(about.menuText, std::string("&About ") + program.name + "...");
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenPrograms, ReleaseProgram, ::testing::ValuesIn(kPrograms),
+// The panel's command line drives the panel of its own release: it carries
+// the suite's version, which is the panel's.
+TEST(ReleaseCommandLine, CarriesThePanelsVersion) {
+    DWORD panelHigh = 0, panelLow = 0, high = 0, low = 0;
+    ASSERT_TRUE(harness::FileVersion(ReleaseDir() + "\\TavWin.exe", panelHigh, panelLow));
+    ASSERT_TRUE(harness::FileVersion(ReleaseDir() + "\\TavCtl.exe", high, low));
+    EXPECT_EQ(high, panelHigh);
+    EXPECT_EQ(low, panelLow);
+}
+
+INSTANTIATE_TEST_SUITE_P(SuitePrograms, ReleaseProgram, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 }  // namespace
