@@ -89,8 +89,17 @@ const char* WindowStateText(PanelWindowState state) {
 
 std::string PrintableText(const std::string& text, size_t max) {
     std::string out;
+    bool inBreak = false;
     for (char c : text) {
         if (out.size() == max) break;
+        // A box's text runs over several lines ("... (3)", then the file's
+        // name); on one line its line ends read as a space.
+        if (c == '\r' || c == '\n') {
+            if (!inBreak) out += ' ';
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
         const unsigned char u = static_cast<unsigned char>(c);
         out += (u >= 0x20 && u < 0x7F) ? c : '?';
     }

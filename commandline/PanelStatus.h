@@ -56,8 +56,8 @@ std::string StatusText(const PanelStatus& status);
 // The same as one JSON object on one line, ending in "\n".
 std::string StatusJson(const PanelStatus& status);
 
-// Untrusted text as printable ASCII (others become '?'), at most `max`
-// characters.
+// Untrusted text as printable ASCII on one line (each run of line ends
+// becomes a space, other characters '?'), at most `max` characters.
 std::string PrintableText(const std::string& text, size_t max);
 
 }  // namespace ctl

@@ -507,7 +507,7 @@ TEST_F(TavCtl, APanelHeldUpByItsErrorBoxIsNamed) {
     ASSERT_TRUE(StartSynchronised());
     const CtlRun run = RunTavCtl("camera on", 30000);
     EXPECT_EQ(run.exitCode, 4) << Describe(run);
-    EXPECT_NE(run.err.find("it shows a dialog box saying \"Error :: Can not save data (3)\""), std::string::npos)
+    EXPECT_NE(run.err.find("it shows a dialog box saying \"Error :: Can not save data (3) TavWin.dat\""), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");
     HWND box = panel_test::FindMessageBox(pid(), "TavWin");

@@ -201,7 +201,7 @@ TEST_F(CommandRunnerTest, APanelHeldUpByItsMessageBoxSaysSo) {
     EXPECT_EQ(panel.actions, Actions{"click " + Id(IDC_CAMERA_ON)});
     EXPECT_EQ(outcome.exitCode, ctl::kExitNoAnswer);
     EXPECT_EQ(outcome.error.rfind("TavCtl: the panel (TavWin) did not answer within its time limit: it shows a "
-                                  "dialog box saying \"Error :: Can not save data (3)??xxx",
+                                  "dialog box saying \"Error :: Can not save data (3) xxx",
                                   0),
               0u)
         << outcome.error;

@@ -74,7 +74,7 @@ TEST_F(PanelStatusTest, OddAnswersPrintAsUnknownOrCleanedText) {
     EXPECT_EQ(ctl::StatusLine(status, ctl::Setting::Speed), "speed: unknown");
     EXPECT_EQ(ctl::StatusLine(status, ctl::Setting::Lan), "lan: unknown");
     EXPECT_EQ(ctl::StatusLine(status, ctl::Setting::Bluetooth), "bluetooth: unknown");
-    EXPECT_EQ(ctl::StatusLine(status, ctl::Setting::Version), "version: 1.0??forged: line");
+    EXPECT_EQ(ctl::StatusLine(status, ctl::Setting::Version), "version: 1.0 forged: line");
     size_t lines = 0;
     for (char c : text) {
         lines += c == '\n';
