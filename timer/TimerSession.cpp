@@ -46,26 +46,33 @@ void TimerSession::LoadState() {
     if (loaded.error != SaveError::None) Report(loaded.error);
 }
 
-void TimerSession::SaveState() {
+bool TimerSession::SaveState() {
     const StoreResult saved = file_.Save(values_);
     if (!saved.caughtUp) {
         Report(saved.error);
-        return;
+        return saved.error == SaveError::None;
     }
     notice_.Clear();
     RestartFromValues();
     if (showFileRead_) showFileRead_();
+    return true;
 }
 
 void TimerSession::SuspendSave() {
     if (suspended_) return;
     suspended_ = true;
-    SaveState();
+    suspendSaved_ = SaveState();
 }
 
 void TimerSession::ResumeLoad() {
     if (!suspended_) return;
     suspended_ = false;
+    // A file the program never could read still holds the user's values,
+    // so it is read then even when the suspend's save failed.
+    if (!suspendSaved_ && !file_.awaitingRead()) {
+        RestartFromValues();
+        return;
+    }
     LoadState();
 }
 

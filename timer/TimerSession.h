@@ -47,15 +47,17 @@ public:
     // cannot be opened.
     void LoadState();
     // Writes the file; while it could not be read yet, reads it instead
-    // (see OnFileRead).
-    void SaveState();
+    // (see OnFileRead). True when the file holds the values afterwards.
+    bool SaveState();
     // Saves once before a suspend; later calls do nothing until a resume.
     // Until then the stopwatch and the countdown stand still: a tick that
     // comes after the machine wakes but before the resume is reported must
     // not count the time asleep.
     void SuspendSave();
     // After a resume: reloads what SuspendSave wrote, so the time spent
-    // suspended is left out. Nothing happens without a SuspendSave first.
+    // suspended is left out. When that save did not reach the file, the
+    // file holds an older state: the values held, which stood still while
+    // asleep, go on instead. Nothing happens without a SuspendSave first.
     void ResumeLoad();
     // The suspend that SuspendSave saved for did not happen (another program
     // refused it, or the request failed): no resume follows, so the
@@ -123,6 +125,7 @@ private:
     // it moves on armed or not, so arming never counts the time disarmed.
     MonotonicMs countdownMark_ = 0;
     bool suspended_ = false;
+    bool suspendSaved_ = false;  // the save before the suspend reached the file
     bool finalSaved_ = false;
 };
 

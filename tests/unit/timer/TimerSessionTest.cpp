@@ -324,6 +324,31 @@ TEST_F(TimerSessionTest, SuspendSavesOnceAndResumeLeavesTheSuspendedTimeOut) {
     EXPECT_TRUE(session->alarmChecked());
 }
 
+// A backup program holds the file while the machine goes to sleep: the
+// suspend's save fails, and the file keeps an older state. The resume goes
+// on from the values held, without the time asleep, and does not step back
+// to the file's; the next save writes them.
+TEST_F(TimerSessionTest, ASuspendWhoseSaveFailedResumesFromTheValuesHeld) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});
+    Start();
+    TickAfter(100);
+    session->SaveState();
+    TickAfter(200);
+    files.writesFail = true;
+    session->SuspendSave();
+    EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (2)\nTavTimer.dat"});
+    EXPECT_EQ(WordAt(File(), 8), 100u) << "the file holds the older stopwatch";
+    clock.Pass(5000);
+    files.writesFail = false;
+    session->ResumeLoad();
+    const TickResult r = TickAfter(1);
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:05:01");
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:54:59");
+    session->SaveState();
+    EXPECT_EQ(WordAt(File(), 8), 301u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(TimerSessionTest, RefusedSuspendLetsTheNextSuspendSaveAgain) {
     files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});
     Start();
