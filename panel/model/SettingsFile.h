@@ -61,6 +61,8 @@ public:
     // nothing is written; when it cannot, nothing is written (NotOpened).
     StoreResult Save(HardwareState& state, bool toDisk = false);
     const char* name() const { return store_.name(); }
+    // The file exists, and no load or save could read it yet.
+    bool awaitingRead() const { return store_.awaitingRead(); }
 
 private:
     suite::RecordStore store_;

@@ -235,6 +235,27 @@ TEST_F(PanelControlsTest, SettingsThatCannotBeSavedAreReportedThroughTheWindowOn
     EXPECT_EQ(window.log, (Log{"error Error :: Can not save data (2)\nTavWin.dat"})) << "after a success";
 }
 
+// The save at the suspend fails (the file held by a backup program): the
+// resume does not step back to the older settings on disk, pushes the ones
+// the user chose, and saves them once the file can be written again.
+TEST_F(PanelControlsTest, AResumeAfterAFailedSaveKeepsAndPushesTheStateHeld) {
+    Synchronise();
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 66);
+    files.writesFail = true;
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 90);
+    controls.Power().OnPowerBroadcast(panel::kPowerSuspend);
+    files.writesFail = false;
+    Sent();
+    window.log.clear();
+    controls.Power().OnPowerBroadcast(panel::kPowerResumeAutomatic);
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 90u);
+    EXPECT_NE(Sent().find("\xE1" "5A"), std::string::npos) << "brightness 90 pushed";
+    panel::HardwareState saved;
+    panel::SettingsFile(files).Load(saved);
+    EXPECT_EQ(panel::ValueOf(saved.brightnessLevel), 90u) << "saved again at the resume";
+    for (const std::string& entry : window.log) EXPECT_EQ(entry.rfind("error", 0), std::string::npos) << entry;
+}
+
 // "TavWin.dat" held by a backup program while the panel starts: it waits a
 // moment, then runs on the defaults without writing over the file; the
 // first save that can read it takes the user's settings, shows them and
