@@ -185,4 +185,45 @@ TEST(PanelSettings, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     EXPECT_EQ(panel.ExitFromTray(), 1u);
 }
 
+// A backup program holds "TavWin.dat" while the machine goes to sleep: the
+// change before it and the save at the suspend fail (one box). The resume
+// does not step back to the older settings on the disk: it pushes the
+// brightness the user chose and saves it once the file is free.
+TEST(PanelSettings, ResumeAfterASaveThatFailedPushesAndSavesTheSettingsHeld) {
+    sim::SimulatedController controller;
+    ASSERT_TRUE(controller.Plug());
+    PanelFolder folder;
+    Panel panel(folder);
+    ASSERT_TRUE(StartSynchronised(controller, panel));
+    ASSERT_TRUE(controller.SendText("@LB(60)"));
+    ASSERT_TRUE(harness::WaitFor([&] {
+        const Bytes now = ReadFileBytes(folder.file("TavWin.dat"));
+        return now.size() == 256 && WordAt(now, 8) == 0x8000003Cu;
+    }, 5000));
+
+    HANDLE held = CreateFileA(folder.file("TavWin.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(controller.SendText("@LB(90)"));
+    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)\nTavWin.dat");
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(panel.wnd(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0, SMTO_ABORTIFHUNG, 5000,
+                                    &result));
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr) << "the same failure again: silent";
+    CloseHandle(held);
+    EXPECT_EQ(WordAt(ReadFileBytes(folder.file("TavWin.dat")), 8), 0x8000003Cu) << "the older brightness on disk";
+
+    controller.ClearRecords();
+    ASSERT_TRUE(SendMessageTimeoutA(panel.wnd(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, SMTO_ABORTIFHUNG,
+                                    5000, &result));
+    EXPECT_GE(controller.WaitForCommand("E1 brightness 5A", 5000), 0) << "the brightness chosen is pushed";
+    EXPECT_LT(controller.WaitForCommand("E1 brightness 3C", 100), 0) << "not the older one";
+    EXPECT_EQ(WordAt(ReadFileBytes(folder.file("TavWin.dat")), 8), 0x8000005Au) << "saved at the resume";
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
+}
+
 }  // namespace
