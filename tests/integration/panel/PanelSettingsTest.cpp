@@ -1,7 +1,8 @@
 // "TavWin.dat" as the running panel treats it: missing, short, foreign
 // (kept as "TavWin.dat.bad"), out-of-range and longer files, files it
 // cannot write (the message boxes appear, once per run of failures, and are
-// dismissed here), and a file another program holds while the panel starts.
+// dismissed here), and a file another program holds while the panel starts
+// or while the machine goes to sleep.
 #include <gtest/gtest.h>
 
 #include "PanelSupport.h"
