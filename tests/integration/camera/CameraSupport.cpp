@@ -19,17 +19,7 @@ bool AddCamera(const harness::WorkDir& dir, bool withCamera) {
 }
 
 std::vector<std::string> CameraLog(const std::string& folder) {
-    std::vector<std::string> lines;
-    FILE* f = std::fopen((folder + "\\" + camstandin::kLogFile).c_str(), "rb");
-    if (!f) return lines;
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-        lines.push_back(s);
-    }
-    std::fclose(f);
-    return lines;
+    return harness::ReadLines(folder + "\\" + camstandin::kLogFile);
 }
 
 int CountLog(const std::string& folder, const std::string& prefix) {

@@ -583,19 +583,7 @@ TEST_F(TavCam, StartWithAVideoProgramThatDoesNotStartSaysSoAndKeepsTheCamera) {
 }
 
 // Lines of "started.log" in `folder`, as the test program writes them.
-Lines StartedLines(const std::string& folder) {
-    Lines lines;
-    FILE* f = std::fopen((folder + "\\started.log").c_str(), "rb");
-    if (!f) return lines;
-    char line[256] = {};
-    while (std::fgets(line, sizeof line, f)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-        lines.push_back(s);
-    }
-    std::fclose(f);
-    return lines;
-}
+Lines StartedLines(const std::string& folder) { return harness::ReadLines(folder + "\\started.log"); }
 
 // The video program registered by the user or the machine, or installed in
 // Movie Maker's folder, is started from there, while a copy in the data

@@ -86,19 +86,7 @@ PanelFolder::PanelFolder(bool withStandIns, bool withRelay) {
 }
 
 std::vector<std::string> PanelFolder::Started() const {
-    const std::vector<uint8_t> bytes = ReadFileBytes(dir_.file("started.log"));
-    std::vector<std::string> lines;
-    std::string line;
-    for (uint8_t c : bytes) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    return lines;
+    return harness::ReadLines(dir_.file("started.log"));
 }
 
 int PanelFolder::CountStarted(const std::string& line) const {

@@ -274,6 +274,28 @@ std::string Screenshot(HWND wnd, const std::string& name) {
     return WritePng(path, w, h, rgb) ? path : std::string();
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return lines;
+    std::string line;
+    bool pending = false;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            line.clear();
+            pending = false;
+        } else {
+            line.push_back(static_cast<char>(c));
+            pending = true;
+        }
+    }
+    if (pending) lines.push_back(line);
+    std::fclose(f);
+    return lines;
+}
+
 bool FileVersion(const std::string& path, DWORD& high, DWORD& low) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);

@@ -100,6 +100,10 @@ std::string WindowTitle(HWND wnd);
 // (TAV_SCREENSHOT_DIR, else the working folder) and returns its path.
 std::string Screenshot(HWND wnd, const std::string& name);
 
+// The lines of a text file, without their line ends (CR LF or LF); none
+// when it cannot be read.
+std::vector<std::string> ReadLines(const std::string& path);
+
 // The file version of a program's version resource: the high and low
 // 32 bits (1.0.8.0 is 0x00010000, 0x00080000). False without one.
 bool FileVersion(const std::string& path, DWORD& high, DWORD& low);

@@ -60,19 +60,7 @@ private:
         return finished;
     }
 
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        if (FILE* f = std::fopen(logPath_.c_str(), "rb")) {
-            char line[128];
-            while (std::fgets(line, sizeof line, f)) {
-                std::string text(line);
-                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-                lines.push_back(text);
-            }
-            std::fclose(f);
-        }
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return harness::ReadLines(logPath_); }
 
     std::string logPath_;
 };
