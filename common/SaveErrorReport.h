@@ -2,6 +2,7 @@
 // texts, and one box per failure rather than one per save.
 #pragma once
 #include <string>
+#include <utility>
 
 namespace suite {
 
