@@ -115,9 +115,7 @@ void PanelControls::AfterSave(const StoreResult& saved) {
     settingsErrors_.Clear();
     if (controlsShown_) ShowStoredState();
     if (!protocol_.synchronised()) return;  // synchronisation pushes the state
-    protocol_.PushControllerState(false);
-    if (window_.TimerRunning(kTimerStatePush)) window_.StopTimer(kTimerStatePush);
-    window_.StartTimer(kTimerStatePush, kStatePushDelayMs);
+    power_.PushStoredState(kStatePushDelayMs);
 }
 
 void PanelControls::ReportSaveError(SaveError error) {

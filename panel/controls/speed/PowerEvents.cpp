@@ -68,10 +68,13 @@ void PowerEvents::OnResume(unsigned event) {
     host_.ReleaseControllerEvents(true);
     suspended_ = false;
     host_.LoadSettings();
+    PushStoredState(event == kPowerResumeCritical ? kStatePushDelayCriticalMs : kStatePushDelayMs);
+}
+
+void PowerEvents::PushStoredState(unsigned fullPushDelayMs) {
     host_.PushControllerState(false);
     if (host_.TimerRunning(kTimerStatePush)) host_.StopTimer(kTimerStatePush);
-    host_.StartTimer(kTimerStatePush, event == kPowerResumeCritical ? kStatePushDelayCriticalMs
-                                                                     : kStatePushDelayMs);
+    host_.StartTimer(kTimerStatePush, fullPushDelayMs);
 }
 
 }  // namespace panel

@@ -61,6 +61,11 @@ public:
     // resume-suspend that follows an automatic resume is only counted.
     void OnResume(unsigned event);
 
+    // The stored state to the controller as after a resume: the short push
+    // now, the full one when the state-push timer fires `fullPushDelayMs`
+    // later (a pending full push starts its wait again).
+    void PushStoredState(unsigned fullPushDelayMs);
+
     bool Suspended() const { return suspended_; }
     unsigned Count(PowerCounter counter) const { return counters_[counter]; }
 
