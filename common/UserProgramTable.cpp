@@ -136,11 +136,6 @@ UserProgramLines UserProgramLineSplitter::Finish() {
     return std::move(lines_);
 }
 
-std::string UserProgramFieldOfLine(const std::string& line) {
-    if (line.size() > kUserProgramFieldMax) return {};
-    return std::string(line.c_str());  // up to the first zero byte
-}
-
 std::string StorableUserProgramField(std::string_view text) {
     const size_t end = text.find_first_of(std::string_view("\n\0", 2));
     if (end != std::string_view::npos) text = text.substr(0, end);
@@ -173,17 +168,6 @@ std::string JoinUserProgramLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
-    }
-    return text;
-}
-
-std::string FormatUserPrograms(const UserProgramTable& table) {
-    std::string text;
-    for (const UserProgramSlot& slot : table.slots) {
-        for (const std::string* field : {&slot.filename, &slot.process, &slot.title}) {
-            text += StorableUserProgramField(*field);
-            text += "\r\n";
-        }
     }
     return text;
 }

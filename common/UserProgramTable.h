@@ -111,9 +111,6 @@ private:
     bool pending_ = false;  // bytes of an unterminated line were fed
 };
 
-// The field a reader gives for a line of the file.
-std::string UserProgramFieldOfLine(const std::string& line);
-
 // Writing rules: the fifteen fields in order, each line followed by CR LF.
 // A field the user set is written in its storable form, which the reading
 // rules give back unchanged:
@@ -122,11 +119,6 @@ std::string UserProgramFieldOfLine(const std::string& line);
 // - a text longer than kUserProgramFieldMax characters is stored empty, as
 //   the reader would give it back.
 std::string StorableUserProgramField(std::string_view text);
-
-// The whole file for `table`, exactly fifteen lines, every field in its
-// storable form. Fifteen empty fields give the default file, fifteen CR LF
-// pairs.
-std::string FormatUserPrograms(const UserProgramTable& table);
 
 // The lines of the file for `table`, keeping what the file held: a field
 // that still has the value read from the file (`read`) is written as the

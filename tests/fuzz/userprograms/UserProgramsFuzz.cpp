@@ -14,6 +14,7 @@
 #include "common/UserProgramTable.h"
 #include "fnkeys/UserProgramStore.h"
 #include "tests/fuzz/support/FileFuzzInput.h"
+#include "tests/support/UserProgramFieldOfLine.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         const auto fields = Fields(whole);
         for (size_t i = 0; i < fields.size(); ++i)
-            FUZZ_CHECK(*fields[i] == (i < lines.lines.size() ? suite::UserProgramFieldOfLine(lines.lines[i]) : ""));
+            FUZZ_CHECK(*fields[i] == (i < lines.lines.size() ? tavtest::UserProgramFieldOfLine(lines.lines[i]) : ""));
     }
 
     // The panel's reader, through the file seam, in pieces.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/UserProgramFieldOfLine.h"
+
 using suite::ParseUserPrograms;
 using suite::UserProgramTable;
 
@@ -142,7 +144,7 @@ TEST(UserProgramLines, SplitByTheReadersLineRuleAndGiveTheReadersFields) {
         const std::vector<std::string> lines = Split(c.text);
         for (size_t slot = 0; slot < 5; ++slot) {
             const size_t line = slot * 3;
-            const std::string field = line < lines.size() ? suite::UserProgramFieldOfLine(lines[line]) : "";
+            const std::string field = line < lines.size() ? tavtest::UserProgramFieldOfLine(lines[line]) : "";
             EXPECT_EQ(field, read.slots[slot].filename) << slot;
         }
     }
