@@ -133,20 +133,12 @@ Outcome CommandRunner::NoAnswer() {
                    "TavCtl: the panel (TavWin) did not answer within its time limit; it seems to hang"};
 }
 
-std::optional<SwitchState> CommandRunner::ReadSwitch(int onBox, int offBox) {
-    const std::optional<bool> on = panel_.Checked(onBox);
-    if (!on) return std::nullopt;
-    const std::optional<bool> off = panel_.Checked(offBox);
-    if (!off) return std::nullopt;
-    return SwitchFromBoxes(*on, *off);
-}
-
 CommandRunner::Change CommandRunner::SwitchChange(Setting setting, const char* name, int onBox, int offBox,
                                                   bool on, std::string greyed) {
     const SwitchState wanted = on ? SwitchState::On : SwitchState::Off;
     const int box = on ? onBox : offBox;
     const auto isWanted = [this, onBox, offBox, wanted]() -> std::optional<bool> {
-        const std::optional<SwitchState> state = ReadSwitch(onBox, offBox);
+        const std::optional<SwitchState> state = ReadSwitch(panel_, onBox, offBox);
         if (!state) return std::nullopt;
         return *state == wanted;
     };
@@ -244,7 +236,7 @@ CommandRunner::Change CommandRunner::WanResetChange() {
     };
     change.act = [this] { return panel_.Click(IDC_WAN_RESET); };
     change.shown = [this]() -> std::optional<bool> {
-        const std::optional<SwitchState> wan = ReadSwitch(IDC_WAN_ON, IDC_WAN_OFF);
+        const std::optional<SwitchState> wan = ReadSwitch(panel_, IDC_WAN_ON, IDC_WAN_OFF);
         if (!wan) return std::nullopt;
         return *wan == SwitchState::On && !panel_.Enabled(IDC_WAN_RESET);
     };

@@ -63,7 +63,6 @@ private:
     Change FullSpeedChange(bool on);
     Change WanResetChange();
     Change WindowChange(bool show);
-    std::optional<SwitchState> ReadSwitch(int onBox, int offBox);
 
     RemotePanel& panel_;
     Clock& clock_;

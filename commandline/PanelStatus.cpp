@@ -26,13 +26,9 @@ constexpr int kSpeedEntries = 2;
 // file's version resource cannot be read from here.
 constexpr int kPanelVersionReadout = IDC_STATUS_1057;
 
-bool ReadSwitch(RemotePanel& panel, int onBox, int offBox, SwitchState& state) {
-    const std::optional<bool> on = panel.Checked(onBox);
-    if (!on) return false;
-    const std::optional<bool> off = panel.Checked(offBox);
-    if (!off) return false;
-    state = SwitchFromBoxes(*on, *off);
-    return true;
+SwitchState SwitchFromBoxes(bool onChecked, bool offChecked) {
+    if (onChecked == offChecked) return SwitchState::Unknown;
+    return onChecked ? SwitchState::On : SwitchState::Off;
 }
 
 std::string JsonString(const std::string& text) {
@@ -61,9 +57,12 @@ bool KnownSpeed(int entry) { return entry >= 0 && entry < kSpeedEntries; }
 
 }  // namespace
 
-SwitchState SwitchFromBoxes(bool onChecked, bool offChecked) {
-    if (onChecked == offChecked) return SwitchState::Unknown;
-    return onChecked ? SwitchState::On : SwitchState::Off;
+std::optional<SwitchState> ReadSwitch(RemotePanel& panel, int onBox, int offBox) {
+    const std::optional<bool> on = panel.Checked(onBox);
+    if (!on) return std::nullopt;
+    const std::optional<bool> off = panel.Checked(offBox);
+    if (!off) return std::nullopt;
+    return SwitchFromBoxes(*on, *off);
 }
 
 const char* SwitchText(SwitchState state) {
@@ -125,11 +124,19 @@ std::optional<PanelStatus> ReadStatus(RemotePanel& panel) {
     if (!fullSpeed) return std::nullopt;
     status.fullSpeed = *fullSpeed;
 
-    if (!ReadSwitch(panel, IDC_LAN_ON, IDC_LAN_OFF, status.lan) ||
-        !ReadSwitch(panel, IDC_BT_ON, IDC_BT_OFF, status.bluetooth) ||
-        !ReadSwitch(panel, IDC_CAMERA_ON, IDC_CAMERA_OFF, status.camera) ||
-        !ReadSwitch(panel, IDC_WAN_ON, IDC_WAN_OFF, status.wan))
-        return std::nullopt;
+    const struct {
+        SwitchState PanelStatus::*field;
+        int onBox;
+        int offBox;
+    } switches[] = {{&PanelStatus::lan, IDC_LAN_ON, IDC_LAN_OFF},
+                    {&PanelStatus::bluetooth, IDC_BT_ON, IDC_BT_OFF},
+                    {&PanelStatus::camera, IDC_CAMERA_ON, IDC_CAMERA_OFF},
+                    {&PanelStatus::wan, IDC_WAN_ON, IDC_WAN_OFF}};
+    for (const auto& s : switches) {
+        const std::optional<SwitchState> state = ReadSwitch(panel, s.onBox, s.offBox);
+        if (!state) return std::nullopt;
+        status.*s.field = *state;
+    }
     status.wanResetRunning = !panel.Enabled(IDC_WAN_RESET);
     status.window = WindowStateOf(panel);
 

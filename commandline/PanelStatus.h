@@ -42,7 +42,8 @@ extern const size_t kPanelControlCount;
 // Reads every setting; nullopt as soon as one request goes unanswered.
 std::optional<PanelStatus> ReadStatus(RemotePanel& panel);
 
-SwitchState SwitchFromBoxes(bool onChecked, bool offChecked);
+// A switch's two boxes; nullopt when the panel did not answer.
+std::optional<SwitchState> ReadSwitch(RemotePanel& panel, int onBox, int offBox);
 // "on", "off" or "unknown".
 const char* SwitchText(SwitchState state);
 PanelWindowState WindowStateOf(RemotePanel& panel);
