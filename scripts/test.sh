@@ -42,11 +42,11 @@ for arch in $arches; do
   [ "$arch" = x86_64 ] && { wine_runs_32bit && why="as asked" || why="this machine does not run 32-bit code"; }
   echo "== integration tests (Wine) on the $arch build ($build): $why"
   rm -rf "$build/screenshots"
-  logs="$root/build/wine-$arch-logs"
-  mkdir -p "$logs"
   if [ -n "${DISPLAY:-}" ]; then
     TAV_WINE_DIR="$root/build/wine-$arch" bash scripts/wine-ctest.sh "$build" -LE static
   else
+    logs="$root/build/wine-$arch-logs"
+    mkdir -p "$logs"
     TAV_WINE_DIR="$root/build/wine-$arch-panel" \
       bash scripts/wine-ctest.sh "$build" -LE static -R "$panel_tests" >"$logs/panel.log" 2>&1 &
     panel_run=$!
