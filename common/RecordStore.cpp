@@ -64,6 +64,7 @@ StoreResult RecordStore::LoadBytes(const uint8_t* fallback, uint8_t* record, siz
     result.caughtUp = awaitingRead_;
     everRead_ = true;
     awaitingRead_ = false;
+    behind_ = false;
     if (found != Found::Good) {
         std::copy(fallback, fallback + size, record);
         result.error = WriteFresh(fallback, size);
@@ -90,6 +91,7 @@ StoreResult RecordStore::SaveBytes(const uint8_t* record, uint8_t* read, size_t 
         // values held (the defaults and this run's changes) are written.
     }
     result.error = WriteRecord(record, size, toDisk);
+    behind_ = result.error != SaveError::None;
     return result;
 }
 

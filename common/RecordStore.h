@@ -73,6 +73,10 @@ public:
     bool everRead() const { return everRead_; }
     // The file exists, and no load or save could read it yet.
     bool awaitingRead() const { return awaitingRead_; }
+    // The last save did not reach a file already read (held by a backup
+    // program, a full disk): the file holds older values than the program.
+    // A reload would step back to them; the next save that works ends it.
+    bool behind() const { return behind_; }
     const char* name() const { return name_; }
 
 private:
@@ -92,6 +96,7 @@ private:
     uint32_t magic_;
     bool everRead_ = false;
     bool awaitingRead_ = false;
+    bool behind_ = false;
 };
 
 }  // namespace suite

@@ -73,8 +73,8 @@ public:
     // when it cannot, nothing is written (NotOpened).
     StoreResult Save(StoredTimer& values);
     const char* name() const { return store_.name(); }
-    // The file exists, and no load or save could read it yet.
-    bool awaitingRead() const { return store_.awaitingRead(); }
+    // The last save did not reach the file, which holds older values.
+    bool behind() const { return store_.behind(); }
 
 private:
     suite::RecordStore store_;

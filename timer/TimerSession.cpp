@@ -46,30 +46,28 @@ void TimerSession::LoadState() {
     if (loaded.error != SaveError::None) Report(loaded.error);
 }
 
-bool TimerSession::SaveState() {
+void TimerSession::SaveState() {
     const StoreResult saved = file_.Save(values_);
     if (!saved.caughtUp) {
         Report(saved.error);
-        return saved.error == SaveError::None;
+        return;
     }
     notice_.Clear();
     RestartFromValues();
     if (showFileRead_) showFileRead_();
-    return true;
 }
 
 void TimerSession::SuspendSave() {
     if (suspended_) return;
     suspended_ = true;
-    suspendSaved_ = SaveState();
+    SaveState();
 }
 
 void TimerSession::ResumeLoad() {
     if (!suspended_) return;
     suspended_ = false;
-    // A file the program never could read still holds the user's values,
-    // so it is read then even when the suspend's save failed.
-    if (!suspendSaved_ && !file_.awaitingRead()) {
+    // The suspend's save did not reach the file: it holds an older state.
+    if (file_.behind()) {
         RestartFromValues();
         return;
     }

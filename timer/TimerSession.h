@@ -47,8 +47,8 @@ public:
     // cannot be opened.
     void LoadState();
     // Writes the file; while it could not be read yet, reads it instead
-    // (see OnFileRead). True when the file holds the values afterwards.
-    bool SaveState();
+    // (see OnFileRead).
+    void SaveState();
     // Saves once before a suspend; later calls do nothing until a resume.
     // Until then the stopwatch and the countdown stand still: a tick that
     // comes after the machine wakes but before the resume is reported must
@@ -125,7 +125,6 @@ private:
     // it moves on armed or not, so arming never counts the time disarmed.
     MonotonicMs countdownMark_ = 0;
     bool suspended_ = false;
-    bool suspendSaved_ = false;  // the save before the suspend reached the file
     bool finalSaved_ = false;
 };
 

@@ -84,11 +84,11 @@ void PanelControls::SaveSettingsToDisk() { AfterSave(settings_.Save(state_, true
 
 // After a resume; the resume pushes the state itself.
 void PanelControls::LoadSettings() {
-    // The last save did not reach a file this run has read (held by a backup
-    // program at the suspend, a full disk): the file holds older settings
-    // than the state, which is what the user chose. The state stays, the
-    // resume pushes it, and it is saved again now.
-    if (unsaved_ && !settings_.awaitingRead()) {
+    // The last save did not reach the file (held by a backup program at the
+    // suspend, a full disk): it holds older settings than the state, which
+    // is what the user chose. The state stays, the resume pushes it, and it
+    // is saved again now.
+    if (settings_.behind()) {
         SaveSettings();
         return;
     }
@@ -107,11 +107,9 @@ void PanelControls::LoadSettings() {
 // them (now, and in full once the push timer runs).
 void PanelControls::AfterSave(const StoreResult& saved) {
     if (!saved.caughtUp) {
-        unsaved_ = saved.error != SaveError::None;
         ReportSaveError(saved.error);
         return;
     }
-    unsaved_ = false;
     settingsErrors_.Clear();
     if (controlsShown_) ShowStoredState();
     if (!protocol_.synchronised()) return;  // synchronisation pushes the state

@@ -157,7 +157,6 @@ private:
     SettingsFile settings_;
     suite::SaveErrorNotice settingsErrors_{settings_.name()};
     bool controlsShown_ = false;  // InitControls has filled the controls
-    bool unsaved_ = false;        // the last save did not reach the file
     suite::UserProgramTable userPrograms_;
     bool userProgramsRead_ = false;
     DisplayModes display_;

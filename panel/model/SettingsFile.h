@@ -61,8 +61,8 @@ public:
     // nothing is written; when it cannot, nothing is written (NotOpened).
     StoreResult Save(HardwareState& state, bool toDisk = false);
     const char* name() const { return store_.name(); }
-    // The file exists, and no load or save could read it yet.
-    bool awaitingRead() const { return store_.awaitingRead(); }
+    // The last save did not reach the file, which holds older settings.
+    bool behind() const { return store_.behind(); }
 
 private:
     suite::RecordStore store_;

@@ -175,6 +175,34 @@ TEST_F(RecordStoreTest, SavesReadTheFileTheyWaitForInsteadOfWritingIt) {
     EXPECT_EQ(File(kName), Plus(BytesOf(Rec(10)), {1, 2}));
 }
 
+// A save that does not reach a file already read leaves the file behind
+// the values held (a reload would step back to older ones) until a save
+// works; a file never read yet is not behind: it holds the user's values.
+TEST_F(RecordStoreTest, ASaveThatFailsLeavesTheFileBehindUntilASaveWorks) {
+    files.files[kName] = BytesOf(Rec(5));
+    Record record{};
+    Record read{};
+    ASSERT_TRUE(store.Load(kFallback, record).filled);
+    EXPECT_FALSE(store.behind());
+    files.writesFail = true;
+    EXPECT_EQ(store.Save(Rec(6), read).error, SaveError::NotWritten);
+    EXPECT_TRUE(store.behind());
+    files.failingModes = {"r+b", "wb"};
+    EXPECT_EQ(store.Save(Rec(7), read).error, SaveError::NotOpened);
+    EXPECT_TRUE(store.behind());
+    files.failingModes.clear();
+    files.writesFail = false;
+    EXPECT_EQ(store.Save(Rec(8), read).error, SaveError::None);
+    EXPECT_FALSE(store.behind());
+
+    files.files[kName] = BytesOf(Rec(5));
+    files.held[kName] = -1;
+    suite::RecordStore waiting(files, kName, kMagic);
+    ASSERT_FALSE(waiting.Load(kFallback, record, OpenWait::AtStartUp).filled);
+    EXPECT_EQ(waiting.Save(Rec(6), read).error, SaveError::NotOpened);
+    EXPECT_FALSE(waiting.behind());
+}
+
 TEST_F(RecordStoreTest, AFileThatWasWaitedForAndIsGoneOrDamagedIsWrittenWithTheValuesHeld) {
     Bytes damaged = BytesOf(Rec(5));
     damaged[1] = 0;
