@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, from Debian's packages only.
-# Idempotent: installs nothing when everything is already there.
+# setup.sh [PACKAGE...]: installs what the build and the tests need, and the
+# packages named, from Debian's packages only. Idempotent: installs nothing
+# when everything is already there.
 #
 # wine32 (for the i686 build) needs the i386 architecture; on a machine where
 # that cannot be added or installed the rest is still installed, and the Wine
@@ -20,7 +21,7 @@ need=()
 for p in cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev \
          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-         wine wine64 xvfb x11-apps imagemagick xdotool procps file nsis; do
+         wine wine64 xvfb x11-apps imagemagick xdotool procps file nsis "$@"; do
   have "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -40,7 +40,7 @@ TEST_F(CameraBesidePanel, FlashSendsFullBrightnessThenTheStoredLevelBack) {
     ASSERT_GE(full, 0);
     ASSERT_TRUE(camera.WaitForLog("grab "));
     EXPECT_GE(WaitForCommandFrom("E1 brightness 3C", static_cast<size_t>(full) + 1), 0);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E1 brightness FF", "E1 brightness 3C"}));
+    EXPECT_EQ(CommandsAfter(300, 2), (Sent{"E1 brightness FF", "E1 brightness 3C"}));
     EXPECT_EQ(Word(kBrightnessWord), kSet | 60) << "the panel's stored level stays";
 
     PostMessageA(camera.wnd(), WM_CLOSE, 0, 0);

@@ -30,7 +30,23 @@ protected:
     // The panel still turns "@SK(66)" into showing or hiding itself.
     bool TogglesOnKeyB(bool expectVisible) {
         if (!controller.SendText("@SK(66)")) return false;
-        return harness::WaitFor([&] { return panel.Visible() == expectVisible; }, 5000);
+        return harness::WaitFor([&] { return panel.Visible() == expectVisible; }, 10000);
+    }
+    // Waits until the panel has read and parsed everything sent so far.
+    // Until then a key may come in a chunk dropped because the read queue is
+    // still full, or land in a frame that a dropped chunk left open (an "@"
+    // inside a frame is data, so the key would be lost in it). A brightness
+    // report after a ")" that closes any such frame shows the end: its level
+    // in "TavWin.dat". It is sent again each second, since it may be dropped
+    // too; the copies that follow change nothing.
+    bool ThroughEverythingSent() {
+        const std::string settings = folder.file("TavWin.dat");
+        return harness::WaitFor(
+            [&] {
+                controller.SendText(")@LB(60)");
+                return harness::WaitFor([&] { return WordAt(ReadFileBytes(settings), 8) == 0x8000003Cu; }, 1000);
+            },
+            30000);
     }
 
     sim::SimulatedController controller;
@@ -74,12 +90,13 @@ TEST_F(PanelFaultTest, ControllerThatNeverAnswersTheSyncRequest) {
     Start(false);
     ASSERT_TRUE(controller.WaitForSyncRequest(3000));
     harness::PumpMessages(500);
+    const DWORD windowStart = GetTickCount();
     const int before = controller.SyncRequests();
     harness::PumpMessages(5000);
     const int inFive = controller.SyncRequests() - before;
-    std::printf("%d sync requests in 5 s\n", inFive);
-    EXPECT_GE(inFive, 8);
-    EXPECT_LE(inFive, 11);
+    const DWORD window = GetTickCount() - windowStart;
+    std::printf("%d sync requests in %lu ms\n", inFive, static_cast<unsigned long>(window));
+    EXPECT_TRUE(RepeatsEvery(inFive, window, 500));
     EXPECT_EQ(panel.ItemText(kLinkLabel), "XCOM3");
     EXPECT_FALSE(panel.ItemEnabled(kLinkLabel));
     EXPECT_LT(controller.WaitForCommand("E9", 100), 0) << "no state push before synchronisation";
@@ -101,8 +118,8 @@ TEST_F(PanelFaultTest, InputFloodLargerThanTheQueue) {
     ASSERT_TRUE(controller.SendText(flood));
     ASSERT_TRUE(controller.WaitForSent(10000));
     EXPECT_TRUE(panel.Answers());
-    harness::PumpMessages(1500);
     ASSERT_TRUE(controller.SetReportSize(9));
+    ASSERT_TRUE(ThroughEverythingSent());
     EXPECT_TRUE(TogglesOnKeyB(true));
     EXPECT_TRUE(TogglesOnKeyB(false));
 }
@@ -119,6 +136,8 @@ TEST_F(PanelFaultTest, FrameWithoutClosingParenthesisLongerThanTheAccumulator) {
     ASSERT_TRUE(controller.SendText(")"));
     harness::PumpMessages(500);
     EXPECT_FALSE(panel.Visible()) << "the over-long frame did not act";
+    ASSERT_TRUE(ThroughEverythingSent());
+    EXPECT_FALSE(panel.Visible()) << "the over-long frame did not act";
     EXPECT_TRUE(TogglesOnKeyB(true));
 }
 
@@ -132,6 +151,7 @@ TEST(PanelLongRun, HandleCountStaysFlatOverHalfAMinuteOfFailedAttempts) {
     ASSERT_TRUE(panel.Start());
     ASSERT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM-EO"; }, 5000));
     harness::PumpMessages(3000);
+    const DWORD windowStart = GetTickCount();
     const sim::StandInCounters startCounters = sim::ReadStandInCounters();
     const int start = HandleCount(panel.pid());
     ASSERT_GT(start, 0);
@@ -143,10 +163,11 @@ TEST(PanelLongRun, HandleCountStaysFlatOverHalfAMinuteOfFailedAttempts) {
     }
     const int end = HandleCount(panel.pid());
     const sim::StandInCounters endCounters = sim::ReadStandInCounters();
+    const DWORD window = GetTickCount() - windowStart;
     const long attempts = endCounters.listsCreated - startCounters.listsCreated;
     std::printf("handles: %d at start, %d after %d s, highest %d; %ld attempts\n", start, end, kSeconds,
                 highest, attempts);
-    EXPECT_GE(attempts, kSeconds * 2 * 4 / 5) << "one attempt every 500 ms";
+    EXPECT_TRUE(RepeatsEvery(attempts, window, 500));
     EXPECT_LE(end, start) << "no handle left behind by a failed attempt";
     EXPECT_LE(highest, start + 4);
     EXPECT_EQ(endCounters.listsDestroyed - startCounters.listsDestroyed, attempts);

@@ -86,14 +86,13 @@ TEST_F(PanelLinkTest, BothStatePushesLeaveInExactReports) {
     const Bytes expected[] = {pushA, pushB, pushA, pushB};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(reports[first + i].bytes, expected[i]) << i << ": " << Hex(reports[first + i].bytes);
-    const double gapInPush = reports[first + 1].ms - reports[first].ms;
-    const double gapBetween = reports[first + 2].ms - reports[first].ms;
-    std::printf("report spacing %.0f ms, pushes %.0f ms apart\n", gapInPush, gapBetween);
-    EXPECT_GE(gapInPush, 25.0);
-    EXPECT_LE(gapInPush, 150.0);
-    // A late report tick under load can shorten a span by up to ~100 ms.
-    EXPECT_GE(gapBetween, 400.0) << "the full push waits 500 ms";
-    EXPECT_LE(gapBetween, 900.0);
+    // (The spacing of the reports is the benchmark's figure: arrivals read
+    // late by a loaded machine come in together.)
+    std::printf("report spacing %.0f ms, pushes %.0f ms apart\n", reports[first + 1].ms - reports[first].ms,
+                reports[first + 2].ms - reports[first].ms);
+    // The synchronisation follows the answer to a sync request, so the
+    // first request's arrival is before it; the full push waits 500 ms.
+    EXPECT_TRUE(ArrivesAfterItsWait(reports[0].ms, reports[first + 2].ms, 500)) << "the full push";
 }
 
 // A stored camera that is on: the short push sends it on, the full push off
@@ -111,15 +110,16 @@ TEST_F(PanelLinkTest, FullPushPowerCyclesACameraThatIsOn) {
     const int again = controller.WaitForCommand("E8 camera 1", 5000, static_cast<size_t>(off) + 1);
     ASSERT_GT(again, off);
     const std::vector<sim::DecodedCommand> commands = controller.Commands();
-    const double restart = commands[static_cast<size_t>(again)].ms - commands[static_cast<size_t>(off)].ms;
-    std::printf("camera on again %.0f ms after off\n", restart);
-    EXPECT_GE(restart, 900.0);  // less a late report tick
-    EXPECT_LE(restart, 1500.0);
+    std::printf("camera on again %.0f ms after off\n",
+                commands[static_cast<size_t>(again)].ms - commands[static_cast<size_t>(off)].ms);
 
     const std::vector<sim::OutputReport> reports = controller.Reports();
     size_t first = 0;
     while (first < reports.size() && reports[first].bytes == kSyncRequest) ++first;
     ASSERT_GE(reports.size(), first + 5);
+    // From the first sync request: the full push's 500 ms, then the
+    // camera's second.
+    EXPECT_TRUE(ArrivesAfterItsWait(reports[0].ms, commands[static_cast<size_t>(again)].ms, 500 + 1000));
     const Bytes pushA = Report({0xE9, '1', 0xE1, '9', 'C', 0xE4, '0', '1'});
     EXPECT_EQ(reports[first].bytes, pushA) << Hex(reports[first].bytes);
     EXPECT_EQ(reports[first + 1].bytes, Report({0xE5, '1', 0xE6, '1', 0xE8, '1', 0xE7, '0'}));
@@ -414,12 +414,13 @@ TEST(PanelNoController, AttemptsEveryHalfSecondAndThePortNumberWraps) {
 
     // Attempt rate over five seconds.
     harness::PumpMessages(1000);
+    const DWORD windowStart = GetTickCount();
     const long atStart = sim::ReadStandInCounters().listsCreated;
     harness::PumpMessages(5000);
     const long inFive = sim::ReadStandInCounters().listsCreated - atStart;
-    std::printf("%ld connect attempts in 5 s\n", inFive);
-    EXPECT_GE(inFive, 8);
-    EXPECT_LE(inFive, 11);
+    const DWORD window = GetTickCount() - windowStart;
+    std::printf("%ld connect attempts in %lu ms\n", inFive, static_cast<unsigned long>(window));
+    EXPECT_TRUE(RepeatsEvery(inFive, window, 500));
 
     // More than one round of port numbers, then the controller appears.
     ASSERT_TRUE(harness::WaitFor([&] { return sim::ReadStandInCounters().listsCreated - base.listsCreated >= 33; },

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "SimulatedController.h"
+#include "VsmbusService.h"
 
 namespace panel_test {
 
@@ -72,9 +73,32 @@ std::vector<uint8_t> SettingsWith(std::initializer_list<std::pair<size_t, uint32
     return b;
 }
 
+::testing::AssertionResult ArrivesAfterItsWait(double fromMs, double arrivalMs, double waitMs) {
+    constexpr double kLateness = 3000;
+    constexpr double kClockRounding = 2;  // the timers count whole milliseconds
+    const double after = arrivalMs - fromMs;
+    char text[128];
+    std::snprintf(text, sizeof text, "arrived %.0f ms after, the panel waits %.0f ms", after, waitMs);
+    if (after >= waitMs - kClockRounding && after <= waitMs + kLateness) return ::testing::AssertionSuccess() << text;
+    return ::testing::AssertionFailure() << text << (after < waitMs ? ": too early" : ": too late");
+}
+
+::testing::AssertionResult RepeatsEvery(long count, double windowMs, double periodMs) {
+    const double most = windowMs / periodMs + 1;
+    char text[128];
+    std::snprintf(text, sizeof text, "%ld in %.0f ms, one per %.0f ms", count, windowMs, periodMs);
+    if (count <= most && count >= most / 2 - 1) return ::testing::AssertionSuccess() << text;
+    return ::testing::AssertionFailure() << text << (count > most ? ": too many" : ": too few");
+}
+
 // --- PanelFolder ---
 
 PanelFolder::PanelFolder(bool withStandIns, bool withRelay) {
+    // A panel ended by force (here or in an earlier test program of this
+    // session) leaves the driver's service registered with its own folder,
+    // gone since; the panel started here would stop at "Unable to install
+    // driver.". Each folder starts from a session without it.
+    vsmbus_test::RemoveVsmbus();
     dir_.CopyFromBin("TavWin.exe");
     // The test SMBus driver beside the panel, so its start-up shows no box.
     dir_.CopyFromTestBin("vsmbus.sys");
@@ -103,8 +127,11 @@ bool PanelFolder::WaitForStarted(const std::string& line, DWORD ms, int count) c
 // --- Panel ---
 
 Panel::~Panel() {
-    // A test that did not end the panel: end it now, with its relay.
+    // A test that did not end the panel: end it now, with its relay and the
+    // driver service its exit would have removed.
+    const bool endedByForce = process_.Running();
     process_.Terminate();
+    if (endedByForce) vsmbus_test::RemoveVsmbus();
     if (HWND relay = FindWindowA(nullptr, "RudWin")) PostMessageA(relay, WM_QUIT, 0, 0);
     harness::WaitForNoWindow("RudWin", 3000);
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -122,6 +124,23 @@ bool StartSynchronised(sim::SimulatedController& controller, Panel& panel);
 // Sends the hot key `code` ("@SK(code)") from the controller and waits until
 // it is in the pipe, for the panel's parse timer to pick up.
 bool SendHotKey(sim::SimulatedController& controller, int code);
+
+// A command's arrival at the simulated controller (`arrivalMs`, its clock)
+// against the panel's own wait of `waitMs` that separates it from `fromMs`:
+// an action of the test, or an arrival that the panel answered, taken on the
+// same clock before the panel could act on it. The panel cannot send the
+// command earlier, however loaded the machine, so the lower bound is exact (to
+// the timers' millisecond).
+// Late timers, report ticks and readers only delay it: the upper bound leaves
+// them three seconds. (A span between two arrivals has no lower bound the
+// panel keeps: the first can be read late and the second at once.)
+::testing::AssertionResult ArrivesAfterItsWait(double fromMs, double arrivalMs, double waitMs);
+
+// `count` repeats of something the panel does once per `periodMs` of its
+// timer, counted over `windowMs` as the test measured it: never more than
+// the period allows (the timer is not early); with the timer late on a
+// loaded machine, at least half as many.
+::testing::AssertionResult RepeatsEvery(long count, double windowMs, double periodMs);
 
 // A visible message box of process `pid` with this caption, or nullptr.
 HWND FindMessageBox(DWORD pid, const char* caption);

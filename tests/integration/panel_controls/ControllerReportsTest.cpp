@@ -82,7 +82,7 @@ TEST_F(ControllerReports, WanStateIsStoredAsItComesEchoedAndShown) {
         ClearCommands();
         ASSERT_TRUE(Send(c.report));
         EXPECT_TRUE(WaitForOsd(c.picture));
-        EXPECT_EQ(CommandsAfter(300), (Sent{c.echo}));
+        EXPECT_EQ(CommandsAfter(300, 1), (Sent{c.echo}));
         EXPECT_EQ(Word(kWanWord), c.word);
         EXPECT_EQ(Checked(kWanOn), c.on);
         EXPECT_EQ(Checked(kWanOff), !c.on);
@@ -99,7 +99,7 @@ TEST_F(ControllerReports, SpeedModeFollowsTheControllerAndEchoesTheSameMode) {
     // A new mode: selected, applied (command, save, aging-tool notice), shown.
     ASSERT_TRUE(Send("@SM(1)"));
     EXPECT_TRUE(WaitForOsd(kPowerSavingPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 1"}));
     EXPECT_EQ(Word(kSpeedWord), kSet | 1);
     EXPECT_EQ(ListSelection(kSpeedList), 1);
     EXPECT_FALSE(Shown(kFullSpeed)) << "Full Speed only in Auto";
@@ -115,7 +115,7 @@ TEST_F(ControllerReports, SpeedModeFollowsTheControllerAndEchoesTheSameMode) {
     ClearCommands();
     ASSERT_TRUE(Send("@SM(1)"));
     EXPECT_TRUE(WaitForOsd(kPowerSavingPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 1"}));
     EXPECT_FALSE(SavedSinceMark());
     EXPECT_EQ(aging.Count(0x409), 0);
 
@@ -130,7 +130,7 @@ TEST_F(ControllerReports, SpeedModeFollowsTheControllerAndEchoesTheSameMode) {
 
     ASSERT_TRUE(Send("@SM(0)"));
     EXPECT_TRUE(WaitForOsd(kSpeedAutoPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 0"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 0"}));
     EXPECT_EQ(Word(kSpeedWord), kSet | 0);
     EXPECT_TRUE(Shown(kFullSpeed));
     ASSERT_EQ(aging.Count(0x409), 1);
@@ -143,7 +143,7 @@ TEST_F(ControllerReports, BluetoothWhileTheLanIsOn) {
     const int devcon = Started(kDevconEnable) + Started(kDevconDisable);
     ASSERT_TRUE(Send("@BT(1)"));
     EXPECT_TRUE(WaitForOsd(kBluetoothOnPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E6 bluetooth 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E6 bluetooth 1"}));
     EXPECT_EQ(Word(kBluetoothWord), kSet | 1);
     EXPECT_TRUE(Checked(kBtOn));
     EXPECT_FALSE(Checked(kBtOff));
@@ -152,7 +152,7 @@ TEST_F(ControllerReports, BluetoothWhileTheLanIsOn) {
     ClearCommands();
     ASSERT_TRUE(Send("@BT(0)"));
     EXPECT_TRUE(WaitForOsd(kBluetoothOffPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E6 bluetooth 0"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E6 bluetooth 0"}));
     EXPECT_EQ(Word(kBluetoothWord), kSet | 0);
     EXPECT_FALSE(Checked(kBtOn));
     EXPECT_TRUE(Checked(kBtOff));
@@ -171,7 +171,7 @@ TEST_F(ControllerReports, BluetoothWhileTheLanIsOffSwitchesTheLanOnFirst) {
     ASSERT_TRUE(Send("@BT(0)"));
     EXPECT_TRUE(WaitForOsd(kBluetoothOnPicture));
     EXPECT_TRUE(WaitForStarted(kDevconEnable, 1));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E6 bluetooth 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E6 bluetooth 1"}));
     EXPECT_EQ(Word(kLanWord), kSet | 1);
     EXPECT_EQ(Word(kBluetoothWord), kSet | 1);
     EXPECT_TRUE(Checked(kLanOn));
@@ -189,7 +189,7 @@ TEST_F(ControllerReports, CameraStateClosesTheCameraProgramWhenOff) {
 
     ASSERT_TRUE(Send("@CM(1)"));
     EXPECT_TRUE(WaitForOsd(kCameraOnPicture));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E8 camera 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E8 camera 1"}));
     EXPECT_EQ(Word(kCameraWord), kSet | 1);
     EXPECT_TRUE(Checked(kCameraOn));
     EXPECT_TRUE(Enabled(kCameraButton));
@@ -200,7 +200,7 @@ TEST_F(ControllerReports, CameraStateClosesTheCameraProgramWhenOff) {
     ASSERT_TRUE(Send("@CM(0)"));
     EXPECT_TRUE(WaitForOsd(kCameraOffPicture));
     EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) == 1; }, 2000));
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E8 camera 0"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E8 camera 0"}));
     EXPECT_EQ(Word(kCameraWord), kSet | 0);
     EXPECT_TRUE(Checked(kCameraOff));
     EXPECT_FALSE(Enabled(kCameraButton));

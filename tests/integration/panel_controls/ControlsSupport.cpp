@@ -146,15 +146,15 @@ bool ControlsFixture::StartSynchronised() {
     // window that a test may have made on this thread.
     if (!harness::WaitFor([&] { return controller.SyncRequests() > 0; }, 10000)) return false;
     // Both pushes end with "Full Speed"; the full one also asks devcon.
-    const int first = WaitForCommandFrom("E7", 0, 5000);
+    const int first = WaitForCommandFrom("E7", 0, 10000);
     if (first < 0) return false;
-    const int second = WaitForCommandFrom("E7", static_cast<size_t>(first) + 1, 5000);
+    const int second = WaitForCommandFrom("E7", static_cast<size_t>(first) + 1, 10000);
     if (second < 0) return false;
     if (!harness::WaitFor([&] { return Started(kDevconEnable) + Started(kDevconDisable) >= 1; }, 10000))
         return false;
     if (Word(kCameraWord) == (kSet | 1)) {
         // The full push switches a camera that is on off, and on again 1 s later.
-        if (WaitForCommandFrom("E8 camera 1", static_cast<size_t>(second) + 1, 3000) < 0) return false;
+        if (WaitForCommandFrom("E8 camera 1", static_cast<size_t>(second) + 1, 10000) < 0) return false;
     }
     harness::PumpMessages(200);
     controller.ClearRecords();
@@ -177,7 +177,8 @@ int ControlsFixture::WaitForCommandFrom(const std::string& prefix, size_t from, 
     return found;
 }
 
-std::vector<std::string> ControlsFixture::CommandsAfter(DWORD ms) {
+std::vector<std::string> ControlsFixture::CommandsAfter(DWORD ms, size_t expected) {
+    if (expected > 0) harness::WaitFor([&] { return controller.Commands().size() >= expected; }, 10000);
     harness::PumpMessages(ms);
     return controller.CommandTexts();
 }

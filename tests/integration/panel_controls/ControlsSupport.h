@@ -135,13 +135,16 @@ public:
     bool Key(int code);
     // Index of the first command (since ClearCommands) that begins with
     // `prefix`, or -1; messages are pumped while waiting.
-    int WaitForCommand(const std::string& prefix, DWORD ms = 3000);
-    int WaitForCommandFrom(const std::string& prefix, size_t from, DWORD ms = 3000);
+    int WaitForCommand(const std::string& prefix, DWORD ms = 10000);
+    int WaitForCommandFrom(const std::string& prefix, size_t from, DWORD ms = 10000);
     // Decoded commands since the last ClearCommands.
     std::vector<std::string> Commands() const { return controller.CommandTexts(); }
     void ClearCommands() { controller.ClearRecords(); }
-    // Lets `ms` pass with messages pumped, then returns the commands seen.
-    std::vector<std::string> CommandsAfter(DWORD ms);
+    // Waits (up to 10 s) until at least `expected` commands have come, lets
+    // `ms` more pass with messages pumped, then returns the commands seen:
+    // the pause shows what follows that should not, the wait lets a late
+    // panel or reader on a loaded machine deliver what should.
+    std::vector<std::string> CommandsAfter(DWORD ms, size_t expected = 0);
 
     // Settings file words; ~0u when the file is short.
     uint32_t Word(size_t offset) const;
@@ -150,7 +153,7 @@ public:
     // the panel has written the file again.
     bool MarkSettings();
     bool SavedSinceMark() const { return Word(kMarkerWord) == 0; }
-    bool WaitForSave(DWORD ms = 3000);
+    bool WaitForSave(DWORD ms = 10000);
 
     // Dialog controls, from outside.
     bool Checked(int id) const;
@@ -168,8 +171,8 @@ public:
     HWND FindOsd();
     OsdView ReadOsd();
     // Waits until the display is up with `picture`.
-    bool WaitForOsd(int picture, DWORD ms = 3000);
-    bool WaitForOsdHidden(DWORD ms = 4000);
+    bool WaitForOsd(int picture, DWORD ms = 10000);
+    bool WaitForOsdHidden(DWORD ms = 10000);
 
     // "started.log" lines equal to `line`.
     int Started(const std::string& line) const { return folder.CountStarted(line); }

@@ -49,7 +49,7 @@ TEST_F(Messages, BrightnessRequestIsPassedOnAndAnsweredWithTheStoredLevel) {
     ClearCommands();
     EXPECT_EQ(Request(camera.hwnd(), 0x00E10602), 0);
     EXPECT_EQ(Answers(camera), (std::vector<std::pair<WPARAM, LPARAM>>{From(0x00E13C02)}));
-    EXPECT_EQ(CommandsAfter(400), (Sent{"E1 brightness 06"}));
+    EXPECT_EQ(CommandsAfter(400, 1), (Sent{"E1 brightness 06"}));
 }
 
 TEST_F(Messages, OtherCommandsArePassedOnAndAnsweredUnchanged) {
@@ -67,7 +67,7 @@ TEST_F(Messages, OtherCommandsArePassedOnAndAnsweredUnchanged) {
     ClearCommands();
     EXPECT_EQ(SendMessageA(wnd(), kPanelCommand, 0, 0x00E30101), 0);
     EXPECT_EQ(SendMessageA(wnd(), kPanelCommand, 0x12345, 0x00E30101), 0);
-    EXPECT_EQ(CommandsAfter(500), (Sent{"E3 calibrate 1", "E3 calibrate 1"}));
+    EXPECT_EQ(CommandsAfter(500, 2), (Sent{"E3 calibrate 1", "E3 calibrate 1"}));
     EXPECT_EQ(requester.Count(kPanelReply), 0);
     EXPECT_TRUE(panel.Answers());
 }
@@ -108,7 +108,7 @@ TEST_F(Messages, FullSpeedIsTakenOnlyFromTheAgingToolWindow) {
         ClearCommands();
         ASSERT_TRUE(MarkSettings());
         EXPECT_EQ(Request(aging->hwnd(), c.code), 0);
-        EXPECT_EQ(CommandsAfter(400), c.sent ? Sent{c.sent} : Sent{});
+        EXPECT_EQ(CommandsAfter(400, c.sent ? 1 : 0), c.sent ? Sent{c.sent} : Sent{});
         EXPECT_EQ(Checked(kFullSpeed), c.checked);
         EXPECT_EQ(Word(kFullSpeedWord), c.word);
         EXPECT_TRUE(SavedSinceMark());
@@ -131,7 +131,7 @@ TEST_F(Messages, SpeedModeAndWanRequestsChangeTheStoredState) {
     aging.Clear();
 
     EXPECT_EQ(Request(requester.hwnd(), 0x00E50101), 0);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 1"}));
     EXPECT_EQ(ListSelection(kSpeedList), 1);
     EXPECT_EQ(Word(kSpeedWord), kSet | 1);
     EXPECT_EQ(Answers(aging), (std::vector<std::pair<WPARAM, LPARAM>>{From(0x00E50101)}))
@@ -146,7 +146,7 @@ TEST_F(Messages, SpeedModeAndWanRequestsChangeTheStoredState) {
     EXPECT_EQ(requester.Count(kPanelReply), 2);
 
     EXPECT_EQ(Request(requester.hwnd(), 0x00E40102), 0);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E4 wan 01"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E4 wan 01"}));
     EXPECT_TRUE(Checked(kWanOn));
     EXPECT_EQ(Word(kWanWord), kSet | 1);
 }
@@ -218,7 +218,7 @@ TEST_F(Messages, WanRequestsAreAnsweredToTheRequester) {
     ASSERT_TRUE(StartSynchronised());
     EXPECT_EQ(SendMessageA(wnd(), kWanOnRequest, reinterpret_cast<WPARAM>(requester.hwnd()), 0), 0);
     EXPECT_EQ(requester.Count(kWanOnDone), 1);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E4 wan 01"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E4 wan 01"}));
     EXPECT_TRUE(Checked(kWanOn));
     EXPECT_EQ(Word(kWanWord), kSet | 1);
 
@@ -227,14 +227,14 @@ TEST_F(Messages, WanRequestsAreAnsweredToTheRequester) {
     ASSERT_EQ(requester.Count(kWanOffDone), 1);
     EXPECT_EQ(requester.Of(kWanOffDone)[0].wParam, 0u);
     EXPECT_EQ(requester.Of(kWanOffDone)[0].lParam, 0);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E4 wan 00"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E4 wan 00"}));
     EXPECT_TRUE(Checked(kWanOff));
     EXPECT_EQ(Word(kWanWord), kSet | 0);
 
     // Without a requester window: switched, nobody answered.
     ClearCommands();
     EXPECT_EQ(SendMessageA(wnd(), kWanOnRequest, 0, 0), 0);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E4 wan 01"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E4 wan 01"}));
     EXPECT_EQ(requester.Count(kWanOnDone), 1);
     EXPECT_EQ(Word(kWanWord), kSet | 1);
 }
@@ -251,7 +251,7 @@ TEST_F(Messages, WanRequestsThroughTheRelay) {
         SendMessageA(relay, r.first, reinterpret_cast<WPARAM>(requester.hwnd()), 0);
         EXPECT_EQ(requester.Count(r.second), 1) << r.first;
     }
-    EXPECT_EQ(CommandsAfter(400), (Sent{"E4 wan 01", "E4 wan 00"}));
+    EXPECT_EQ(CommandsAfter(400, 2), (Sent{"E4 wan 01", "E4 wan 00"}));
     EXPECT_EQ(Word(kWanWord), kSet | 0);
 }
 

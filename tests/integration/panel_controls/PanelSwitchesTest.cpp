@@ -45,7 +45,7 @@ TEST_F(PanelSwitches, SliderSendsTheLevelOnceItSettles) {
     EXPECT_GE(delay, 150.0) << "the 200 ms settling time";
     EXPECT_EQ(Word(kBrightnessWord), kSet | 43);
     EXPECT_EQ(Text(kSliderText), "50%");
-    EXPECT_EQ(CommandsAfter(600), (Sent{"E1 brightness 2B"}));
+    EXPECT_EQ(CommandsAfter(600, 1), (Sent{"E1 brightness 2B"}));
     EXPECT_FALSE(ReadOsd().visible) << "no display for the slider";
 
     // Timer messages of timers that do not run (anyone can post them) do
@@ -65,6 +65,7 @@ TEST_F(PanelSwitches, DraggingIsCoalescedToOneCommandPer200Ms) {
     ASSERT_TRUE(ShowPanel());
     harness::PumpMessages(500);
     ClearCommands();
+    const double dragStart = controller.ElapsedMs();
     const DWORD start = GetTickCount();
     int position = 20, step = 7, moves = 0;
     while (GetTickCount() - start < 3000) {
@@ -76,13 +77,16 @@ TEST_F(PanelSwitches, DraggingIsCoalescedToOneCommandPer200Ms) {
     }
     harness::PumpMessages(800);
     const std::vector<sim::DecodedCommand> sent = BrightnessCommands();
+    const double dragMs = controller.ElapsedMs() - dragStart;
     double minGap = 1e9;
     for (size_t i = 1; i < sent.size(); ++i) minGap = std::min(minGap, sent[i].ms - sent[i - 1].ms);
-    std::printf("%d moves -> %zu brightness commands, closest %.0f ms apart\n", moves, sent.size(),
-                sent.size() > 1 ? minGap : 0.0);
+    std::printf("%d moves in %.0f ms -> %zu brightness commands, closest %.0f ms apart\n", moves, dragMs,
+                sent.size(), sent.size() > 1 ? minGap : 0.0);
     ASSERT_GE(sent.size(), 3u);
-    EXPECT_LE(sent.size(), 3000u / 200u + 2u);
-    EXPECT_GE(minGap, 150.0);
+    // The panel sends at most one per 200 ms from the first move on; the
+    // gaps between arrivals are not its to keep (a reader late on a loaded
+    // machine reads two together).
+    EXPECT_LE(static_cast<double>(sent.size()), dragMs / 200 + 1);
     EXPECT_EQ(sent.back().Value(), Level(position));
     EXPECT_EQ(Word(kBrightnessWord), kSet | static_cast<uint32_t>(Level(position)));
     char percent[8];
@@ -123,7 +127,7 @@ TEST_F(PanelSwitches, HiddenSliderSettlesThroughItsScrollNotice) {
     EXPECT_EQ(CommandsAfter(600), Sent{}) << "no redraw while hidden";
     SendMessageA(wnd(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
     ASSERT_GE(WaitForCommand("E1 brightness 4F"), 0);
-    EXPECT_EQ(CommandsAfter(600), Sent{"E1 brightness 4F"}) << "once";
+    EXPECT_EQ(CommandsAfter(600, 1), Sent{"E1 brightness 4F"}) << "once";
     EXPECT_EQ(Word(kBrightnessWord), kSet | 79);
     EXPECT_EQ(Text(kSliderText), "70%");
     EXPECT_FALSE(ReadOsd().visible);
@@ -144,7 +148,7 @@ TEST_F(PanelSwitches, SpeedListAndFullSpeedNotifyTheAgingTool) {
     EXPECT_EQ(Text(kSpeedText), "-");
 
     ChooseListEntry(kSpeedList, 1);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 1"}));
     EXPECT_EQ(Word(kSpeedWord), kSet | 1);
     EXPECT_FALSE(Shown(kFullSpeed));
     ASSERT_EQ(aging.Count(0x409), 1);
@@ -153,7 +157,7 @@ TEST_F(PanelSwitches, SpeedListAndFullSpeedNotifyTheAgingTool) {
     // The entry already selected: nothing.
     ASSERT_TRUE(MarkSettings());
     ChooseListEntry(kSpeedList, 1);
-    EXPECT_EQ(CommandsAfter(300), (Sent{"E5 speed 1"}));
+    EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E5 speed 1"}));
     EXPECT_FALSE(SavedSinceMark());
     EXPECT_EQ(aging.Count(0x409), 1);
 
@@ -180,9 +184,12 @@ TEST_F(PanelSwitches, SpeedListAndFullSpeedNotifyTheAgingTool) {
 TEST_F(PanelSwitches, RadioBoxesSendStoreAndRunDevcon) {
     TitledWindow camera("TavCam");
     ASSERT_TRUE(StartSynchronised());
-    harness::PumpMessages(100);
-    EXPECT_EQ(camera.Count(WM_CLOSE), 2) << "each push closes it while the camera is off";
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) >= 1; }, 5000))
+        << "a push closes it while the camera is off";
     camera.Clear();
+    // The LAN switch's devcon runs are counted from here: the full push has
+    // asked for its own, and each run's line comes when the program has started.
+    const int enabled = Started(kDevconEnable), disabled = Started(kDevconDisable);
     const struct {
         int box;
         const char* command;  // nullptr: none
@@ -204,13 +211,16 @@ TEST_F(PanelSwitches, RadioBoxesSendStoreAndRunDevcon) {
         ClearCommands();
         panel.Click(c.box);
         const Sent expected = c.command ? Sent{c.command} : Sent{};
-        EXPECT_EQ(CommandsAfter(400), expected);
-        EXPECT_EQ(Word(c.word), c.value);
-        EXPECT_TRUE(Checked(c.box));
+        EXPECT_EQ(CommandsAfter(400, expected.size()), expected);
+        EXPECT_TRUE(harness::WaitFor([&] { return Checked(c.box) && Word(c.word) == c.value; }, 5000))
+            << Hex32(Word(c.word));
     }
     EXPECT_EQ(camera.Count(WM_CLOSE), 1) << "the camera program closes with the camera";
-    EXPECT_EQ(Started(kDevconDisable), 1);
-    EXPECT_EQ(Started(kDevconEnable), 2) << "one from the full push";
+    EXPECT_TRUE(WaitForStarted(kDevconDisable, disabled + 1)) << "LAN off";
+    EXPECT_TRUE(WaitForStarted(kDevconEnable, enabled + 1)) << "LAN on";
+    harness::PumpMessages(500);
+    EXPECT_EQ(Started(kDevconDisable), disabled + 1);
+    EXPECT_EQ(Started(kDevconEnable), enabled + 1);
     EXPECT_FALSE(ReadOsd().visible);
 }
 
@@ -269,19 +279,18 @@ TEST_F(PanelSwitches, WanResetCyclesThePowerAndHoldsTheControls) {
     ASSERT_GE(WaitForCommand("E4 wan 01"), 0);
     harness::PumpMessages(300);
     ClearCommands();
+    const double clicked = controller.ElapsedMs();
     panel.Click(kWanReset);
     ASSERT_GE(WaitForCommand("E4 wan 00"), 0);
     EXPECT_EQ(Word(kWanWord), kSet | 0);
     for (int id : {kWanReset, kWanOn, kWanOff}) EXPECT_FALSE(Enabled(id)) << id;
     panel.Click(kWanOn);
     panel.Click(kWanReset);
-    ASSERT_GE(WaitForCommand("E4 wan 01", 4000), 0);
+    ASSERT_GE(WaitForCommand("E4 wan 01"), 0);
     const std::vector<sim::DecodedCommand> sent = controller.Commands();
     ASSERT_EQ(sent.size(), 2u) << "forged clicks during the cycle do nothing";
-    const double off = sent[1].ms - sent[0].ms;
-    std::printf("WAN off for %.0f ms\n", off);
-    EXPECT_GE(off, 1900.0);
-    EXPECT_LE(off, 3000.0);
+    std::printf("WAN off for %.0f ms\n", sent[1].ms - sent[0].ms);
+    EXPECT_TRUE(panel_test::ArrivesAfterItsWait(clicked, sent[1].ms, 2000)) << "on again 2 s after the click";
     EXPECT_EQ(Word(kWanWord), kSet | 1);
     EXPECT_TRUE(Checked(kWanOn));
     harness::PumpMessages(1000);

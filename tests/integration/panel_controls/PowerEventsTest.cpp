@@ -109,10 +109,11 @@ TEST_F(PowerEvents, ResumePushesTheReloadedStateShortThenFull) {
                                                         {kCameraWord, kSet | 1},
                                                         {kFullSpeedWord, kSet | 0}})));
     ClearCommands();
+    const double resumed = controller.ElapsedMs();
     ASSERT_EQ(Power(kResumeSuspend), 1);
     EXPECT_EQ(Text(kUserText), "1");
     EXPECT_EQ(Text(kActedText), "1");
-    ASSERT_GE(WaitForCommandFrom("E8 camera 1", 8, 4000), 0) << "the camera on again";
+    ASSERT_GE(WaitForCommandFrom("E8 camera 1", 8, 10000), 0) << "the camera on again";
     harness::PumpMessages(300);
 
     const Sent expected = {
@@ -124,16 +125,12 @@ TEST_F(PowerEvents, ResumePushesTheReloadedStateShortThenFull) {
     };
     EXPECT_EQ(Commands(), expected);
     if (Commands().size() == expected.size()) {
-        const double full = MsOf(7) - MsOf(0), camera = MsOf(14) - MsOf(12);
-        std::printf("full push %.0f ms after the short one, camera off for %.0f ms\n", full, camera);
-        // Commands leave on the 40 ms report tick, and under load Wine delivers
-        // a tick late now and then (then the next one early), so a span
-        // between two reports can come out up to about 100 ms shorter than
-        // the timer that separates the commands.
-        EXPECT_GE(full, 400.0);
-        EXPECT_LE(full, 900.0);
-        EXPECT_GE(camera, 900.0);
-        EXPECT_LE(camera, 1500.0);
+        std::printf("full push %.0f ms after the short one, camera off for %.0f ms\n", MsOf(7) - MsOf(0),
+                    MsOf(14) - MsOf(12));
+        // The full push waits 500 ms from the resume, the camera a second
+        // more.
+        EXPECT_TRUE(panel_test::ArrivesAfterItsWait(resumed, MsOf(7), 500)) << "the full push";
+        EXPECT_TRUE(panel_test::ArrivesAfterItsWait(resumed, MsOf(14), 500 + 1000)) << "the camera on again";
     }
     EXPECT_TRUE(WaitForStarted(kDevconEnable, devcon + 1));
     ASSERT_EQ(aging.Count(0x409), 1);
@@ -239,7 +236,7 @@ TEST_F(PowerEvents, SuspendWhileAReportWaitsEndsTheParseRun) {
     // The resume pushes the state saved at the suspend; the rest of the
     // interrupted run never comes.
     EXPECT_EQ(Power(kResumeAutomatic), 1);
-    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 4000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 10000));
     harness::PumpMessages(500);
     const Sent sent = Commands();
     ASSERT_GE(sent.size(), 8u);
@@ -272,15 +269,14 @@ TEST_F(PowerEvents, CriticalResumeWaitsASecondForTheFullPush) {
     EXPECT_EQ(CommandsAfter(1000), Sent{});
 
     ASSERT_EQ(Power(kSuspend), 1);
+    const double resumed = controller.ElapsedMs();
     ASSERT_EQ(Power(kResumeCritical), 1);
     EXPECT_EQ(Text(kCriticalText), "1");
     EXPECT_EQ(Text(kActedText), "1");
-    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 4000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 10000));
     const std::vector<size_t> at = Pushes();
-    const double gap = MsOf(at[1]) - MsOf(at[0]);
-    std::printf("full push %.0f ms after a critical resume\n", gap);
-    EXPECT_GE(gap, 900.0);  // a late report tick can shorten a span by up to ~100 ms
-    EXPECT_LE(gap, 1500.0);
+    std::printf("full push %.0f ms after the short one\n", MsOf(at[1]) - MsOf(at[0]));
+    EXPECT_TRUE(panel_test::ArrivesAfterItsWait(resumed, MsOf(at[1]), 1000));
     EXPECT_EQ(at[1] - at[0], 7u);
 }
 

@@ -30,6 +30,11 @@ ControllerConsole::ControllerConsole(SimOptions options, std::FILE* log)
 }
 
 ControllerConsole::~ControllerConsole() {
+    // The reports sent are written to the pipe before the controller goes:
+    // unplugging drops what is still queued, so a script's last report would
+    // never reach the panel. A panel that reads nothing holds the end for
+    // five seconds at most.
+    controller_.WaitForSent(5000);
     controller_.Unplug();
     controller_.SetObserver(nullptr);
 }

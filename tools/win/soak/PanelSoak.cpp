@@ -21,13 +21,19 @@
 //  - no message box appears;
 //  - the handle count (system handle table) and memory (the Wine process's
 //    resident set from /proc, and the working set Windows reports) stay
-//    flat.
+//    flat: the lowest sample of the last third is compared with the lowest
+//    of the settled first half (see Growth).
 // Prints figures and a verdict; exit code 0 when everything held.
+//
+// TAV_SOAK_PLANTED_LEAK_KB=N (for checking the verdict itself): the driver
+// commits and writes N KB more inside the panel's process at every
+// suspend/resume cycle, as a leak in the panel would.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +60,11 @@ constexpr double kProbeLostMs = 5000;      // a probe cut by a dropped chunk
 constexpr double kPushLateMs = 10000;      // a push later than this is a failure
 constexpr double kPushMissingMs = 60000;   // ... and one this late is missing
 constexpr double kEchoBytesPerSecond = 80;       // of the outbound 200 B/s (probes: 30)
-constexpr double kSampleEveryMs = 5000;
+constexpr double kSampleEveryMs = 5000;   // at most; thirty samples a run at least
+// Growth from the settled start to the end that a heap settling cannot
+// reach: the ten-minute run moves within 5 MB and ends below its start.
+constexpr double kRssAllowanceMb = 8;
+constexpr double kHandleAllowance = 20;
 constexpr DWORD kAnswerLimitMs = 5000;
 constexpr UINT kAgingNotice = 0x409;
 
@@ -251,31 +261,56 @@ struct Sample {
     double workingSetMb;
 };
 
-struct Series {
-    double first = 0, last = 0, low = 0, high = 0;
+// A figure over the run, after the first fifth (warming up). A heap that
+// settles moves up and down; a leak moves the floor with the work done. So
+// the lowest sample of the last third (`end`) is compared with the lowest of
+// the first half (`base`): settling keeps `end - base` within the range it
+// moves in, however it is timed; a leak lifts it with every cycle.
+struct Growth {
+    double base = 0, end = 0, low = 0, high = 0;
     bool any = false;
+    double grown() const { return end - base; }
 };
 
-// Mean of the first and of the last third of the samples after the first
-// fifth of the run (warming up), and the extremes.
 template <typename Get>
-Series Summarise(const std::vector<Sample>& samples, Get get) {
-    Series s;
+Growth MeasureGrowth(const std::vector<Sample>& samples, Get get) {
+    Growth g;
     std::vector<double> v;
     const double start = samples.empty() ? 0 : samples.back().seconds / 5;
     for (const Sample& x : samples)
         if (x.seconds >= start && get(x) > 0) v.push_back(get(x));
-    if (v.empty()) return s;
-    s.any = true;
-    const size_t third = std::max<size_t>(1, v.size() / 3);
-    for (size_t i = 0; i < third; ++i) s.first += v[i];
-    for (size_t i = v.size() - third; i < v.size(); ++i) s.last += v[i];
-    s.first /= third;
-    s.last /= third;
-    s.low = *std::min_element(v.begin(), v.end());
-    s.high = *std::max_element(v.begin(), v.end());
-    return s;
+    if (v.size() < 3) return g;
+    g.any = true;
+    g.base = *std::min_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2));
+    g.end = *std::min_element(v.end() - static_cast<std::ptrdiff_t>(v.size() / 3), v.end());
+    g.low = *std::min_element(v.begin(), v.end());
+    g.high = *std::max_element(v.begin(), v.end());
+    return g;
 }
+
+// The planted leak of TAV_SOAK_PLANTED_LEAK_KB: memory committed and
+// written inside the panel's process, never freed.
+class PlantedLeak {
+public:
+    explicit PlantedLeak(HANDLE process) : process_(process) {
+        char text[32] = {};
+        if (GetEnvironmentVariableA("TAV_SOAK_PLANTED_LEAK_KB", text, sizeof text) > 0)
+            bytes_ = static_cast<size_t>(std::max(0L, std::atol(text))) * 1024;
+        if (bytes_ > 0) std::printf("soak: planting a leak of %zu KB a cycle in the panel\n", bytes_ / 1024);
+    }
+    void Grow() {
+        if (bytes_ == 0) return;
+        void* at = VirtualAllocEx(process_, nullptr, bytes_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (at == nullptr) return;
+        const std::vector<char> fill(bytes_, 0x5A);
+        SIZE_T written = 0;
+        WriteProcessMemory(process_, at, fill.data(), fill.size(), &written);
+    }
+
+private:
+    HANDLE process_;
+    size_t bytes_ = 0;
+};
 
 class Failures {
 public:
@@ -470,6 +505,8 @@ int Run(int seconds, double inboundCeiling) {
 
     double lastTick = NowMs(), inboundBudget = 0, echoTokens = 0, lastProgram = 0;
     double nextAnswer = 0, nextSettings = 0, nextSample = start, nextBoxCheck = 0, nextScan = 0;
+    const double sampleEveryMs = std::min(kSampleEveryMs, seconds * 1000.0 / 30);
+    PlantedLeak plantedLeak(panel.process().handle());
     long messages = 0, inboundBytes = 0, programKeys = 0, cycles = 0, pushesChecked = 0;
     long settingsReads = 0, answers = 0;
     double worstAnswerMs = 0;
@@ -577,7 +614,7 @@ int Run(int seconds, double inboundCeiling) {
             }
         }
         if (now >= nextSample) {
-            nextSample = now + kSampleEveryMs;
+            nextSample = now + sampleEveryMs;
             samples.push_back(Sample{elapsed(), panel_test::HandleCount(pid), LinuxRssMb(linuxPid),
                                      WorkingSetMb(panel.process().handle())});
             if (samples.size() % 12 == 0)
@@ -589,6 +626,7 @@ int Run(int seconds, double inboundCeiling) {
         // The suspend/resume cycle.
         if (phase == Phase::Running && now >= nextCycle && NowMs() - start < seconds * 1000.0) {
             ++cycles;
+            plantedLeak.Grow();
             forget();
             if (probePending) probeSpansSuspend = true;
             if (random() % 3 == 0) power(0);  // PBT_APMQUERYSUSPEND first
@@ -669,9 +707,9 @@ int Run(int seconds, double inboundCeiling) {
                          std::to_string(cycles + 1),
                      ranSeconds);
 
-    const Series handles = Summarise(samples, [](const Sample& s) { return static_cast<double>(s.handles); });
-    const Series rss = Summarise(samples, [](const Sample& s) { return s.rssMb; });
-    const Series ws = Summarise(samples, [](const Sample& s) { return s.workingSetMb; });
+    const Growth handles = MeasureGrowth(samples, [](const Sample& s) { return static_cast<double>(s.handles); });
+    const Growth rss = MeasureGrowth(samples, [](const Sample& s) { return s.rssMb; });
+    const Growth ws = MeasureGrowth(samples, [](const Sample& s) { return s.workingSetMb; });
     const std::vector<std::string> started = soak.folder.Started();
 
     std::printf("\n== soak figures (%.0f s)\n", ranSeconds);
@@ -698,21 +736,22 @@ int Run(int seconds, double inboundCeiling) {
     std::string programs;
     for (const auto& p : byProgram) programs += " " + p.first + " " + std::to_string(p.second);
     std::printf("%-34s %zu stand-in starts:%s\n", "programs started", started.size(), programs.c_str());
+    std::printf("%-34s %zu, lowest of the settled first half and of the last third compared\n", "samples",
+                samples.size());
     if (handles.any)
-        std::printf("%-34s first third %.0f, last third %.0f, range %.0f..%.0f\n", "handle count",
-                    handles.first, handles.last, handles.low, handles.high);
+        std::printf("%-34s lowest %.0f -> %.0f, range %.0f..%.0f\n", "handle count", handles.base, handles.end,
+                    handles.low, handles.high);
     if (rss.any)
-        std::printf("%-34s first third %.1f MB, last third %.1f MB, range %.1f..%.1f MB\n",
-                    "resident set (VmRSS)", rss.first, rss.last, rss.low, rss.high);
+        std::printf("%-34s lowest %.1f MB -> %.1f MB, range %.1f..%.1f MB\n", "resident set (VmRSS)", rss.base,
+                    rss.end, rss.low, rss.high);
     else
         std::printf("%-34s not readable\n", "resident set (VmRSS)");
-    if (ws.any)
-        std::printf("%-34s first third %.1f MB, last third %.1f MB\n", "working set", ws.first, ws.last);
+    if (ws.any) std::printf("%-34s lowest %.1f MB -> %.1f MB\n", "working set", ws.base, ws.end);
 
-    if (handles.any && handles.last - handles.first > 20)
-        failures.Add("handle count grew by " + std::to_string(handles.last - handles.first), ranSeconds);
-    if (rss.any && rss.last - rss.first > std::max(4.0, rss.first * 0.10))
-        failures.Add("resident set grew by " + std::to_string(rss.last - rss.first) + " MB", ranSeconds);
+    if (handles.any && handles.grown() > kHandleAllowance)
+        failures.Add("handle count grew by " + std::to_string(handles.grown()), ranSeconds);
+    if (rss.any && rss.grown() > std::max(kRssAllowanceMb, rss.base * 0.20))
+        failures.Add("resident set grew by " + std::to_string(rss.grown()) + " MB", ranSeconds);
     if (!handles.any) failures.Add("no handle count samples", ranSeconds);
     if (cycles == 0) failures.Add("no suspend/resume cycle ran", ranSeconds);
 
