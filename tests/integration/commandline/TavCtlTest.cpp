@@ -68,8 +68,7 @@ CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                       dir.path().c_str(), &si, &pi)) {
+    if (harness::CreateProcessRetried(exe, command, dir.path(), si, TRUE, CREATE_NO_WINDOW, pi)) {
         // Messages are pumped meanwhile: the panel may tell a window of this
         // thread ("TavAging") of the change and wait for its answer.
         if (harness::WaitFor([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, limitMs)) {
@@ -83,13 +82,15 @@ CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
         }
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
+    } else {
+        run.err = "not started, error " + std::to_string(GetLastError());
     }
     QueryPerformanceCounter(&end);
     run.ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
     CloseHandle(out);
     CloseHandle(err);
     run.out = ReadWholeFile(outPath);
-    run.err = ReadWholeFile(errPath);
+    if (run.exitCode != -2) run.err = ReadWholeFile(errPath);
     return run;
 }
 

@@ -1,5 +1,7 @@
 #include "ConsoleChild.h"
 
+#include "Harness.h"
+
 namespace simtest {
 
 ConsoleChild::~ConsoleChild() { Terminate(); }
@@ -28,9 +30,8 @@ bool ConsoleChild::Start(const std::string& exe, const std::string& arguments,
     si.hStdOutput = childOut;
     si.hStdError = childOut;
     PROCESS_INFORMATION pi{};
-    std::string command = "\"" + exe + "\" " + arguments;
-    if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, workDir.c_str(), &si, &pi)) {
+    if (!harness::CreateProcessRetried(exe, "\"" + exe + "\" " + arguments, workDir, si, TRUE, CREATE_NO_WINDOW,
+                                       pi)) {
         input_.reset();
         output_.reset();
         return false;

@@ -49,10 +49,16 @@ WorkDir::WorkDir() {
     GetTempPathA(sizeof temp, temp);
     static unsigned counter = 0;
     char name[MAX_PATH];
-    for (;;) {
+    // Names left by an earlier test program of the session (process ids
+    // start again with each wineserver) are passed over.
+    for (int failures = 0; failures < 3;) {
         std::snprintf(name, sizeof name, "%stav-%lu-%u", temp, GetCurrentProcessId(), ++counter);
         if (CreateDirectoryA(name, nullptr)) break;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS) continue;
+        std::fprintf(stderr, "harness: cannot make the folder %s (error %lu)\n", name,
+                     static_cast<unsigned long>(error));
+        ++failures;
     }
     path_ = name;
 }
@@ -69,6 +75,26 @@ bool WorkDir::CopyFromTestBin(const std::string& name, const std::string& as) co
     const std::string from = TestBinDir() + "\\" + name;
     const std::string to = file(as.empty() ? name : as);
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
+bool CreateProcessRetried(const std::string& exePath, std::string commandLine, const std::string& workDir,
+                          STARTUPINFOA& startup, BOOL inheritHandles, DWORD flags, PROCESS_INFORMATION& info) {
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, inheritHandles, flags, nullptr,
+                           workDir.empty() ? nullptr : workDir.c_str(), &startup, &info))
+            return true;
+        const DWORD error = GetLastError();
+        const bool lasting = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                             error == ERROR_DIRECTORY || error == ERROR_BAD_EXE_FORMAT ||
+                             error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_PARAMETER;
+        std::fprintf(stderr, "harness: %s did not start (error %lu, attempt %d)\n", exePath.c_str(),
+                     static_cast<unsigned long>(error), attempt);
+        if (lasting || attempt == 3) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(100);
+    }
 }
 
 ChildProcess::~ChildProcess() { Terminate(); }
@@ -99,9 +125,7 @@ bool ChildProcess::Start(const std::string& exePath, const std::string& workDir,
     PROCESS_INFORMATION pi{};
     std::string cmd = "\"" + exePath + "\"";
     if (!args.empty()) cmd += " " + args;
-    if (!CreateProcessA(exePath.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
-        return false;
+    if (!CreateProcessRetried(exePath, cmd, workDir, si, FALSE, 0, pi)) return false;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     pid_ = pi.dwProcessId;

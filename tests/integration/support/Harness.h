@@ -37,6 +37,14 @@ private:
     std::string path_;
 };
 
+// CreateProcessA with `workDir` as the current folder (empty: this one's).
+// A start that fails although the program and folder are there (Wine can
+// lose a new process before its first instruction, when its loader cannot
+// set up its address space) is tried again, up to three times: nothing of
+// the program has run. False with the last error kept (GetLastError).
+bool CreateProcessRetried(const std::string& exePath, std::string commandLine, const std::string& workDir,
+                          STARTUPINFOA& startup, BOOL inheritHandles, DWORD flags, PROCESS_INFORMATION& info);
+
 // A started process; terminated on destruction if it still runs.
 class ChildProcess {
 public:

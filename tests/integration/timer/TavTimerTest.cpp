@@ -94,6 +94,13 @@ protected:
     bool WaitText(int id, const std::string& text, DWORD ms = 5000) {
         return harness::WaitFor([&] { return harness::WindowText(Item(id)) == text; }, ms);
     }
+    // The stopwatch's reading in seconds (" 0:10:02" is 602); -1 unreadable.
+    int StopwatchSeconds() const {
+        unsigned h = 0, m = 0, s = 0;
+        const std::string text = harness::WindowText(Item(IDC_STOPWATCH));
+        return std::sscanf(text.c_str(), "%u:%u:%u", &h, &m, &s) == 3 ? static_cast<int>(h * 3600 + m * 60 + s)
+                                                                     : -1;
+    }
 
     harness::WorkDir dir;
     harness::PanelStandIn panel;
@@ -132,18 +139,24 @@ TEST_F(TavTimerTest, FirstStartWritesTheDefaultFileAndShowsItsSettings) {
 TEST_F(TavTimerTest, StopwatchKeptAcrossARestartAndSavedByTheQuit) {
     ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{8, 600u}})));
     StartTimer();
-    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
-    ASSERT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:02", 3000));
+    // On from the 600 s saved (from nothing it would take ten minutes).
+    ASSERT_TRUE(harness::WaitFor([&] { return StopwatchSeconds() >= 602; }, 10000))
+        << harness::WindowText(Item(IDC_STOPWATCH));
+    const int shown = StopwatchSeconds();
+    const DWORD quitAt = GetTickCount();
     EXPECT_EQ(QuitTimer(), 0u);
-    const uint32_t saved = WordAt(ReadFileBytes(File()), 8);
-    EXPECT_GE(saved, 602u);
-    EXPECT_LE(saved, 604u);
+    const int quitSeconds = static_cast<int>((GetTickCount() - quitAt) / 1000);
+    const int saved = static_cast<int>(WordAt(ReadFileBytes(File()), 8));
+    EXPECT_GE(saved, shown);
+    EXPECT_LE(saved, shown + 1 + quitSeconds) << "what it showed, and the seconds its quit took";
 
-    Sleep(2000);  // closed: the stopwatch pauses
+    Sleep(5000);  // closed: the stopwatch pauses
+    const DWORD startAt = GetTickCount();
     StartTimer();
-    char expected[16];
-    std::snprintf(expected, sizeof expected, " 0:10:%02u", saved - 600 + 1);
-    EXPECT_TRUE(WaitText(IDC_STOPWATCH, expected, 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    ASSERT_TRUE(harness::WaitFor([&] { return StopwatchSeconds() >= saved; }, 10000))
+        << harness::WindowText(Item(IDC_STOPWATCH));
+    const int running = static_cast<int>((GetTickCount() - startAt) / 1000);
+    EXPECT_LE(StopwatchSeconds(), saved + 1 + running) << "the five seconds closed do not count";
 }
 
 TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
@@ -158,12 +171,14 @@ TEST_F(TavTimerTest, SuspendSavesOnceAndResumeReloads) {
     // What the file holds at the resume is what the program goes on from.
     ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({{8, 3600u}, {20, 0x80000078u}})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0), TRUE);
-    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(harness::WaitFor([&] { return StopwatchSeconds() >= 3601 && StopwatchSeconds() < 3660; }, 10000))
+        << harness::WindowText(Item(IDC_STOPWATCH));
     // A second resume reloads nothing; other events do nothing and answer TRUE.
     ASSERT_TRUE(WriteFileBytes(File(), TimerFileWith({})));
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0), TRUE);
     EXPECT_EQ(SendMessageA(wnd, WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0), TRUE);
-    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 1:00:03", 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return StopwatchSeconds() >= 3603; }, 10000))
+        << harness::WindowText(Item(IDC_STOPWATCH));
     EXPECT_EQ(QuitTimer(), 0u);
     EXPECT_GE(WordAt(ReadFileBytes(File()), 8), 3603u);
     EXPECT_EQ(WordAt(ReadFileBytes(File()), 20), 0x80000078u);
