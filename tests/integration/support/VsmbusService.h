@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "Harness.h"
+
 namespace vsmbus_test {
 
 struct ServiceState {
@@ -24,9 +26,12 @@ inline ServiceState QueryVsmbus() {
     return state;
 }
 
-inline void RemoveVsmbus() {
+// Stops and deletes the service, and waits (up to ten seconds) until it is
+// gone: one marked for deletion while it stops still refuses to be made
+// again.
+inline bool RemoveVsmbus() {
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    if (manager == nullptr) return;
+    if (manager == nullptr) return false;
     if (SC_HANDLE service = OpenServiceA(manager, "vsmbus", SERVICE_ALL_ACCESS)) {
         SERVICE_STATUS status{};
         ControlService(service, SERVICE_CONTROL_STOP, &status);
@@ -34,6 +39,7 @@ inline void RemoveVsmbus() {
         CloseServiceHandle(service);
     }
     CloseServiceHandle(manager);
+    return harness::WaitFor([] { return !QueryVsmbus().exists; }, 10000);
 }
 
 }  // namespace vsmbus_test
