@@ -35,7 +35,8 @@ failed=0
 start=$(date +%s)
 for arch in $arches; do
   echo "== integration tests (Wine) on the $arch build, loaded"
-  wine_tests_run "$root" "$arch" taskset -c 0,1 >"$root/build/stress-$arch.log" 2>&1 || failed=1
+  wine_tests_run "$root" "$arch" "$root/build/stress-$arch" taskset -c 0,1 >"$root/build/stress-$arch.log" 2>&1 ||
+    failed=1
   grep '^failed: ' "$root/build/stress-$arch.log" || true
   echo "(output: build/stress-$arch.log)"
 done

@@ -32,6 +32,7 @@ for arch in $arches; do
   why="the build users get"
   [ "$arch" = x86_64 ] && { wine_runs_32bit && why="as asked" || why="this machine does not run 32-bit code"; }
   echo "== integration tests (Wine) on the $arch build ($build): $why"
-  wine_tests_run "$root" "$arch" || { echo "== integration tests failed on the $arch build" >&2; exit 1; }
+  rm -rf "$build/screenshots"
+  wine_tests_run "$root" "$arch" "$root/build/wine-$arch" || { echo "== integration tests failed on the $arch build" >&2; exit 1; }
   echo "screenshots: $build/screenshots"
 done

@@ -13,8 +13,9 @@ wine_tests_build() {
   TAV_PROGRAMS_ONLY="$untested" bash "$root/scripts/build.sh"
 }
 
-# wine_tests_run ROOT ARCH [COMMAND...]: the integration tests of the ARCH
-# build. The panel's tests run in one Wine session, the other programs' in a
+# wine_tests_run ROOT ARCH DIR [COMMAND...]: the integration tests of the ARCH
+# build, with the sessions' prefixes and logs in folders named DIR-*. The
+# panel's tests run in one Wine session, the other programs' in a
 # second one beside it: each session has its own prefix, wineserver and Xvfb
 # display, so the programs of one never find the windows of the other, and
 # real key presses and clicks land on their own screen. On a person's
@@ -22,24 +23,23 @@ wine_tests_build() {
 # 0,1) runs each session. Prints the sessions' output, then the tests that
 # failed; the status is 0 when none did.
 wine_tests_run() {
-  local root=$1 arch=$2 build logs failed=0
-  shift 2
+  local root=$1 arch=$2 dir=$3 build logs failed=0
+  shift 3
   build=$(wine_build_dir "$root" "$arch")
-  rm -rf "$build/screenshots"
   local panel_tests='^(panel_|hidlink_|sim_|osd_|hw_)'
-  logs="$root/build/wine-$arch-logs"
+  logs="$dir-logs"
   mkdir -p "$logs"
   if [ -n "${DISPLAY:-}" ]; then
-    "$@" env TAV_WINE_DIR="$root/build/wine-$arch" \
+    "$@" env TAV_WINE_DIR="$dir" \
       bash "$root/scripts/wine-ctest.sh" "$build" -LE static 2>&1 | tee "$logs/all.log" || failed=1
     wine_tests_failed "$logs/all.log"
     return $failed
   fi
   local panel_run companions_run
-  "$@" env TAV_WINE_DIR="$root/build/wine-$arch-panel" \
+  "$@" env TAV_WINE_DIR="$dir-panel" \
     bash "$root/scripts/wine-ctest.sh" "$build" -LE static -R "$panel_tests" >"$logs/panel.log" 2>&1 &
   panel_run=$!
-  "$@" env TAV_WINE_DIR="$root/build/wine-$arch-companions" \
+  "$@" env TAV_WINE_DIR="$dir-companions" \
     bash "$root/scripts/wine-ctest.sh" "$build" -LE static -E "$panel_tests" >"$logs/companions.log" 2>&1 &
   companions_run=$!
   wait "$panel_run" || failed=1
