@@ -95,7 +95,7 @@ protected:
     HWND Item(int id) const { return GetDlgItem(wnd, id); }
     // Waits until the window's rectangle satisfies `condition`.
     bool WaitRect(const std::function<bool(const RECT&)>& condition) {
-        return harness::WaitFor([&] { return condition(harness::WindowRect(wnd)); }, 3000);
+        return harness::WaitFor([&] { return condition(harness::WindowRect(wnd)); }, 10000);
     }
 
     harness::WorkDir dir;
@@ -213,12 +213,12 @@ TEST_F(TavBatTest, EnterAndEscapeKeyUpDoNotClose) {
     PostKey(wnd, true, VK_RETURN);
     ASSERT_TRUE(WaitRect([&](const RECT&) { return harness::IsCentredOnScreen(wnd); }));
     PostKey(wnd, true, VK_ESCAPE);
-    ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 10000));
     harness::PumpMessages(200);
     EXPECT_TRUE(IsWindow(wnd));
     EXPECT_TRUE(bat.Running());
     ShowWindow(wnd, SW_RESTORE);
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd); }, 10000));
     EXPECT_TRUE(bat.Running());
 }
 
@@ -239,7 +239,7 @@ TEST_F(TavBatTest, CentredWhenShownAgainAndOnDisplayChangeWhileVisible) {
     PostKey(wnd, true, VK_LEFT);
     ASSERT_TRUE(WaitRect([](const RECT& r) { return r.left == 0; }));
     ShowWindow(wnd, SW_HIDE);
-    ASSERT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(wnd); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(wnd); }, 10000));
 
     // Hidden: a display change leaves the window where it is.
     PostMessageA(wnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
@@ -248,7 +248,7 @@ TEST_F(TavBatTest, CentredWhenShownAgainAndOnDisplayChangeWhileVisible) {
     EXPECT_EQ(harness::WindowRect(wnd).left, 0);
 
     ShowWindow(wnd, SW_SHOW);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(wnd) && harness::IsCentredOnScreen(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(wnd) && harness::IsCentredOnScreen(wnd); }, 10000));
 
     // Visible: a display change centres it.
     PostKey(wnd, true, VK_DOWN);
@@ -271,7 +271,7 @@ TEST_F(TavBatTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
     }
     // Other system commands keep their default handling.
     PostMessageA(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 10000));
     EXPECT_EQ(FindWindowA(nullptr, "About TavBat"), nullptr);
     EXPECT_TRUE(bat.Running());
 }

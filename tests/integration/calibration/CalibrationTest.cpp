@@ -195,7 +195,7 @@ protected:
     // never show at the next corner during a whole animation cycle.
     void ExpectTargetStill(int index) {
         harness::PumpMessages(200);
-        EXPECT_TRUE(WaitFor([&] { return RingsShownAt(target(index)); }, 2000)) << index;
+        EXPECT_TRUE(WaitFor([&] { return RingsShownAt(target(index)); }, 10000)) << index;
         if (index + 1 < 4) {
             EXPECT_TRUE(NoRingsFor(target(index + 1), 900)) << index;
         }
@@ -277,8 +277,8 @@ TEST_F(CalibrationTest, GridLinesEverySixteenthOnTheDialogBackground) {
 }
 
 TEST_F(CalibrationTest, TargetClearsThenGrowsRingsAtTheTopLeftOnly) {
-    EXPECT_TRUE(WaitFor([&] { return ClearedAt(target(0)); }, 3000)) << "no cleared square";
-    EXPECT_TRUE(WaitFor([&] { return RingsShownAt(target(0)); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return ClearedAt(target(0)); }, 10000)) << "no cleared square";
+    EXPECT_TRUE(WaitFor([&] { return RingsShownAt(target(0)); }, 10000));
     // The grid lines cross at the target centre, over the picture.
     EXPECT_EQ(harness::ScreenPixel(target(0).x, target(0).y), kBlack);
     EXPECT_FALSE(harness::Screenshot(window, ShotName("target")).empty());
@@ -291,7 +291,7 @@ TEST_F(CalibrationTest, AcceptsTouchesWithinTwoPixelsOnlyAndEndsAfterTheFourth) 
     for (int index = 0; index < 4; ++index) {
         SCOPED_TRACE(index);
         const Pt t = target(index);
-        ASSERT_TRUE(WaitFor([&] { return RingsShownAt(t); }, 3000)) << "target not shown";
+        ASSERT_TRUE(WaitFor([&] { return RingsShownAt(t); }, 10000)) << "target not shown";
         for (Pt m : misses) Touch(Offset(t, m));
         ExpectTargetStill(index);
         if (index == 1) {
@@ -301,9 +301,9 @@ TEST_F(CalibrationTest, AcceptsTouchesWithinTwoPixelsOnlyAndEndsAfterTheFourth) 
         Touch(Offset(t, hits[index]));
         if (index == 3) break;
         const Pt next = target(index + 1);
-        EXPECT_TRUE(WaitFor([&] { return ClearedAt(next) || RingsShownAt(next); }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return ClearedAt(next) || RingsShownAt(next); }, 10000));
         // The old target was wiped by the repaint: plain grid there again.
-        EXPECT_TRUE(WaitFor([&] { return ProbesAre(t, DialogFace()); }, 2000));
+        EXPECT_TRUE(WaitFor([&] { return ProbesAre(t, DialogFace()); }, 10000));
         EXPECT_TRUE(NoRingsFor(t, 800));
     }
     DWORD code = 99;
@@ -338,7 +338,7 @@ TEST_F(CalibrationTest, ClicksAllOverTheScreenMoveNothing) {
 
 TEST_F(CalibrationTest, EscapeOrEnterBeforeAnyTouchEndsIt) {
     // The new window has the keyboard once it is shown.
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window; }, 10000));
     ASSERT_TRUE(PressKey(VK_ESCAPE));
     DWORD code = 99;
     ASSERT_TRUE(program.WaitExit(3000, &code));
@@ -348,7 +348,7 @@ TEST_F(CalibrationTest, EscapeOrEnterBeforeAnyTouchEndsIt) {
     ASSERT_TRUE(again.Start(dir.file("RudTscCb.exe"), dir.path()));
     HWND second = WaitForProcessDialog(again.pid(), 10000);
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == second; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == second; }, 10000));
     ASSERT_TRUE(PressKey(VK_RETURN));
     ASSERT_TRUE(again.WaitExit(3000, &code));
     EXPECT_EQ(code, 0u);

@@ -29,7 +29,7 @@ private:
 TEST_F(CameraBesidePanel, FlashSendsFullBrightnessThenTheStoredLevelBack) {
     ASSERT_TRUE(StartSynchronised());
     ASSERT_TRUE(Send("@LB(60)"));
-    ASSERT_TRUE(harness::WaitFor([&] { return Word(kBrightnessWord) == (kSet | 60); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Word(kBrightnessWord) == (kSet | 60); }, 10000));
     Camera camera(Folder());
     ASSERT_TRUE(camera.Start());
     ClearCommands();

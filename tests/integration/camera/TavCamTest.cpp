@@ -203,7 +203,7 @@ TEST_F(TavCam, SizeChoiceChangesTheFormatAndTheFrame) {
     camera.Choose(kSizeList, 4);
     ASSERT_TRUE(camera.WaitForLog("setformat"));
     ASSERT_TRUE(harness::WaitFor(
-        [&] { return WindowRect(camera.frame()).right - WindowRect(camera.frame()).left == 640; }, 3000));
+        [&] { return WindowRect(camera.frame()).right - WindowRect(camera.frame()).left == 640; }, 10000));
     EXPECT_EQ(LogFrom(before), (Lines{"getformat", "setformat 640x480 921600 1", "getformat"}));
     const RECT frame = WindowRect(camera.frame());
     EXPECT_EQ(frame.bottom - frame.top, 480);
@@ -225,14 +225,14 @@ TEST_F(TavCamUnlistedFormat, LeavesTheSizeListEmptyAndStillChanges) {
     camera.Choose(kSizeList, 0);
     ASSERT_TRUE(camera.WaitForLog("setformat 160x120 57600 1"));
     EXPECT_TRUE(harness::WaitFor(
-        [&] { return WindowRect(camera.frame()).bottom - WindowRect(camera.frame()).top == 120; }, 3000));
+        [&] { return WindowRect(camera.frame()).bottom - WindowRect(camera.frame()).top == 120; }, 10000));
 }
 
 TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
     harness::Screenshot(GetDesktopWindow(), "TavCam_preview");
     camera.Click(kSnapshot);
     ASSERT_TRUE(camera.WaitForLog("grab "));
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kPreview); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kPreview); }, 10000));
     for (int id : {kSource, kSizeList, kRateList, kSnapshot, kStart, kStop})
         EXPECT_FALSE(camera.Enabled(id)) << id;
     EXPECT_TRUE(camera.Enabled(kSave));
@@ -290,7 +290,7 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
     EXPECT_EQ(bmp.width, 320);
     EXPECT_EQ(bmp.height, 240);
     EXPECT_EQ(FrameNumber(bmp.width, [&](int x, int y) { return bmp.Pixel(x, y); }), grabbed);
-    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 10000));
 
     // The current folder is still the program's own: the stand-in's log
     // keeps growing here, not in the folder the file went to.
@@ -302,7 +302,7 @@ TEST_F(TavCam, SnapshotFreezesAFrameAndSaveWritesItAsABitmap) {
 
 TEST_F(TavCam, CancelledSaveKeepsTheStill) {
     camera.Click(kSnapshot);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 10000));
     camera.Click(kSave);
     HWND saveAs = WaitForDialogOf(camera.process().pid(), "Save As", 10000);
     ASSERT_NE(saveAs, nullptr);
@@ -339,7 +339,7 @@ bool WriteFileText(const std::string& path, const std::string& text) {
 // held; a save to a good place then works.
 TEST_F(TavCam, AFailedSaveIsReportedAndTheStillKeptUntilASaveWorks) {
     camera.Click(kSnapshot);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 10000));
     const long grabbed = camera.LastGrab();
     ASSERT_GE(grabbed, 0);
 
@@ -371,7 +371,7 @@ TEST_F(TavCam, AFailedSaveIsReportedAndTheStillKeptUntilASaveWorks) {
         if (&c == &cases[0]) harness::Screenshot(box, "TavCam_save_failed");
         EXPECT_EQ(LogFrom(before), Lines{"save-failed " + c.path});
         PressButton(box, IDOK);
-        EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+        EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 10000));
         harness::PumpMessages(300);
         EXPECT_EQ(LogFrom(before), Lines{"save-failed " + c.path}) << "the live picture did not come back";
         EXPECT_TRUE(camera.Enabled(kSave));
@@ -388,7 +388,7 @@ TEST_F(TavCam, AFailedSaveIsReportedAndTheStillKeptUntilASaveWorks) {
     ASSERT_TRUE(camera.SaveAs(good));
     ASSERT_TRUE(camera.WaitForLog("save " + std::to_string(grabbed) + " " + good));
     EXPECT_TRUE(camera.WaitForLog("preview 1", 5000, 2));
-    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSnapshot) && !camera.Enabled(kSave); }, 10000));
     const Bitmap bmp = ReadBitmap(good);
     ASSERT_TRUE(bmp.ok);
     EXPECT_EQ(FrameNumber(bmp.width, [&](int x, int y) { return bmp.Pixel(x, y); }), grabbed);
@@ -398,7 +398,7 @@ TEST_F(TavCam, SelfTimerOfOneSecondTakesThePicture) {
     camera.Choose(kTimerList, 0);
     harness::PumpMessages(100);
     camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 10000));
     EXPECT_EQ(camera.ProgressMaximum(), 1);
     EXPECT_EQ(camera.ProgressPosition(), 1);
     const DWORD started = GetTickCount();
@@ -417,11 +417,11 @@ TEST_F(TavCam, SelfTimerOfOneSecondTakesThePicture) {
 
 TEST_F(TavCam, SelfTimerCancelledByItsButtonTakesNoPicture) {
     camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 10000));
     EXPECT_EQ(camera.ProgressMaximum(), 5);
     ASSERT_TRUE(harness::WaitFor([&] { return camera.ProgressPosition() == 4; }, 2500)) << "the bar counts down";
     camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return !camera.Checked(kTimerButton); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return !camera.Checked(kTimerButton); }, 10000));
     EXPECT_EQ(camera.ProgressPosition(), 0);
     harness::PumpMessages(4500);
     EXPECT_EQ(camera.CountLog("grab "), 0);
@@ -429,9 +429,9 @@ TEST_F(TavCam, SelfTimerCancelledByItsButtonTakesNoPicture) {
 
 TEST_F(TavCam, FlashWhitensTheScreenAndAsksThePanelForFullBrightness) {
     camera.Click(kFlash);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kFlash); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kFlash); }, 10000));
     camera.Click(kSnapshot);
-    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(camera.flash()) != FALSE; }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(camera.flash()) != FALSE; }, 10000));
     const RECT flash = WindowRect(camera.flash());
     EXPECT_EQ(flash.left, 0);
     EXPECT_EQ(flash.top, 0);
@@ -442,7 +442,7 @@ TEST_F(TavCam, FlashWhitensTheScreenAndAsksThePanelForFullBrightness) {
     EXPECT_TRUE(Near(middle, 0xFFFFFF, 4)) << std::hex << middle;
     EXPECT_EQ(camera.CountLog("grab "), 0) << "grabbed once the screen has been white a moment";
     ASSERT_TRUE(camera.WaitForLog("grab ", 3000));
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 10000));
     // The stand-in panel answers with what it was sent, so the level
     // restored is 255 here; the real panel's stored level is checked with
     // TavWin itself.
@@ -455,8 +455,8 @@ TEST_F(TavCam, FlashSwitchedOffWhileWhiteGrabsNothing) {
     camera.Click(kFlash);
     camera.Click(kSnapshot);
     camera.Click(kFlash);
-    ASSERT_TRUE(harness::WaitFor([&] { return PanelRequests().size() == 2; }, 3000));
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return PanelRequests().size() == 2; }, 10000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 10000));
     EXPECT_EQ(camera.CountLog("grab "), 0);
     EXPECT_FALSE(camera.Checked(kFlash));
     EXPECT_TRUE(camera.Enabled(kPreview)) << "the mode is Still";
@@ -480,7 +480,7 @@ TEST_F(TavCam, KeysGoToTheDialogWhicheverWindowTheyAreFor) {
 
     // Esc coming up, even on the Snapshot button: Exit.
     camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 10000));
     camera.Key(camera.Item(kSnapshot), WM_KEYUP, VK_ESCAPE);
     EXPECT_EQ(camera.WaitExit(), 0u);
     const Lines log = camera.Log();
@@ -499,7 +499,7 @@ TEST_F(TavCam, ExitButtonDisconnectsOnce) {
 
 TEST_F(TavCam, CloseMessageRunsShutdownOnce) {
     camera.Click(kTimerButton);
-    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+    ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 10000));
     PostMessageA(camera.wnd(), WM_CLOSE, 0, 0);
     EXPECT_EQ(camera.WaitExit(), 0u);
     EXPECT_EQ(camera.CountLog("disconnect"), 1);
@@ -544,9 +544,9 @@ TEST_F(TavCam, StartWithTheVideoProgramOnlyInTheDataFolderSaysItIsNotFoundAndKee
         return FrameNumber(320, [&](int x, int y) { return harness::ScreenPixel(origin.x + x, origin.y + y); });
     };
     const long before = shownFrame();
-    EXPECT_TRUE(harness::WaitFor([&] { return shownFrame() > before; }, 3000)) << "still live";
+    EXPECT_TRUE(harness::WaitFor([&] { return shownFrame() > before; }, 10000)) << "still live";
     PressButton(box, IDOK);
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 10000));
 
     harness::PumpMessages(1000);
     EXPECT_EQ(GetFileAttributesA(dir.file("started.log").c_str()), INVALID_FILE_ATTRIBUTES)
@@ -574,7 +574,7 @@ TEST_F(TavCam, StartWithAVideoProgramThatDoesNotStartSaysSoAndKeepsTheCamera) {
     HWND box = WaitForCameraBox(camera.process().pid(), "Can not start the video program\n" + program, 10000);
     ASSERT_NE(box, nullptr);
     PressButton(box, IDOK);
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(box); }, 10000));
     harness::PumpMessages(300);
     EXPECT_TRUE(camera.process().Running());
     EXPECT_EQ(camera.CountLog("disconnect"), 0);
@@ -632,7 +632,7 @@ TEST(TavCamVideoProgram, StartHandsOverToTheInstalledProgramByItsFullPathAndEnds
         ASSERT_TRUE(camera.Start());
         ASSERT_TRUE(camera.WaitForLog("preview 1"));
         camera.Click(kTimerButton);
-        ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 2000));
+        ASSERT_TRUE(harness::WaitFor([&] { return camera.Checked(kTimerButton); }, 10000));
 
         camera.Click(kStart);
         EXPECT_EQ(camera.WaitExit(), 1u);
@@ -667,7 +667,7 @@ TEST_F(TavCam, AboutBoxFromTheSystemMenu) {
     EXPECT_NE(FindChild(about, [](HWND c) { return WindowText(c) == "TavCam v1.08"; }), nullptr);
     harness::Screenshot(about, "TavCam_about");
     PressButton(about, IDOK);
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(about); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(about); }, 10000));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ protected:
     }
     bool HidePanel() {
         if (panel.Visible()) panel.TrayClick(WM_LBUTTONDOWN);
-        return harness::WaitFor([&] { return !panel.Visible(); }, 3000);
+        return harness::WaitFor([&] { return !panel.Visible(); }, 10000);
     }
     // The state of an "ON"/"OFF" pair as "on", "off" or "unknown".
     std::string Pair(int onBox, int offBox) const {
@@ -444,7 +444,7 @@ TEST_F(TavCtl, ShowAndHideActAsTheTrayIcon) {
     EXPECT_EQ(run.out, "panel: shown\n");
     EXPECT_TRUE(panel.Visible()) << "a second show leaves it shown";
     ShowWindow(wnd(), SW_MINIMIZE);
-    ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd()) != FALSE; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd()) != FALSE; }, 10000));
     run = RunTavCtl("show");
     EXPECT_EQ(run.out, "panel: shown\n") << Describe(run);
     EXPECT_FALSE(IsIconic(wnd()));

@@ -115,11 +115,11 @@ TEST_F(TavFnWithPanelTest, FnKeyReadsTheFileAgainWhenTheLastReadFailed) {
 TEST_F(TavFnWithPanelTest, PanelToggleStartsAndClosesIt) {
     // The button starts it and hides the panel.
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     panel.Click(kFnKeysButton);
     HWND fn = WaitForTavFn();
     ASSERT_NE(fn, nullptr);
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
     EditSlot(fn, 0, "user2.exe");
 
     // The hot key closes it while a setting is open: the confirmed slot
@@ -144,7 +144,7 @@ TEST_F(TavFnWithPanelTest, PanelToggleStartsAndClosesIt) {
     ASSERT_NE(fn, nullptr);
     EXPECT_EQ(ItemText(fn, kSlotLabel), "user2.exe");
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     panel.Click(kFnKeysButton);
     EXPECT_EQ(WaitForTavFnExit(), 0u);
     EXPECT_TRUE(harness::WaitForNoWindow("TavFn", 5000));

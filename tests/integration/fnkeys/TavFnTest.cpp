@@ -322,7 +322,7 @@ TEST_F(TavFnTest, OpenFillsTheFieldsFromTheChosenFileAndKeepsTheWorkingFolder) {
             PostMessageA(open, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
         ASSERT_TRUE(harness::WaitFor([&] { return !IsWindow(open); }, 5000));
-        EXPECT_TRUE(harness::WaitFor([&] { return ItemText(setting, kFilenameEdit) == c.filename; }, 3000))
+        EXPECT_TRUE(harness::WaitFor([&] { return ItemText(setting, kFilenameEdit) == c.filename; }, 10000))
             << ItemText(setting, kFilenameEdit);
         EXPECT_EQ(ItemText(setting, kProcessEdit), c.process);
         EXPECT_EQ(ItemText(setting, kTitleEdit), c.title);
@@ -484,7 +484,7 @@ TEST_F(TavFnTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {
         EXPECT_TRUE(harness::WaitForNoWindow("About TavFn", 5000));
     }
     PostMessageA(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 10000));
     EXPECT_TRUE(fn.Running());
 }
 

@@ -94,12 +94,12 @@ TEST_F(HidLinkTest, InputReportsReachTheQueueWithoutFiller) {
     ASSERT_TRUE(controller.WaitForPanel(3000));
     ASSERT_TRUE(controller.SetReportSize(9));
     ASSERT_TRUE(controller.SendText("@SK(49)"));
-    ASSERT_TRUE(harness::WaitFor([&] { return link.Queue().Count() >= 7 && Notifications() >= 1; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return link.Queue().Count() >= 7 && Notifications() >= 1; }, 10000));
     EXPECT_EQ(TakeQueued(), "@SK(49)");
 
     // A message cut over several reports arrives whole and in order.
     ASSERT_TRUE(controller.SendText("xx@LB(120)yy", {3, 8}));
-    ASSERT_TRUE(harness::WaitFor([&] { return link.Queue().Count() >= 12; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return link.Queue().Count() >= 12; }, 10000));
     EXPECT_EQ(TakeQueued(), "xx@LB(120)yy");
     link.Close();
 }

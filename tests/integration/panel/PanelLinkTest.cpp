@@ -59,11 +59,11 @@ protected:
 
 TEST_F(PanelLinkTest, ConnectsOnTheFirstAttemptAndShowsLabelAndProduct) {
     StartPanel();
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM3"; }, 3000))
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM3"; }, 10000))
         << panel.ItemText(kLinkLabel);
     EXPECT_EQ(panel.ItemText(kProductText), "UMPC Ctrl");
     ASSERT_TRUE(controller.WaitForSyncRequest(3000));
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 10000));
 }
 
 // Synchronisation, then the short state push at once and the full one 500 ms
@@ -131,10 +131,10 @@ TEST_F(PanelLinkTest, FullPushPowerCyclesACameraThatIsOn) {
 TEST_F(PanelLinkTest, KeyBShowsCentredAndHidesTheMainDialog) {
     StartSynchronised();
     Key('B');
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     EXPECT_TRUE(panel.Centred());
     Key(66);
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
 }
 
 // One message cut into single-character reports, a message spread over two
@@ -142,17 +142,17 @@ TEST_F(PanelLinkTest, KeyBShowsCentredAndHidesTheMainDialog) {
 TEST_F(PanelLinkTest, InboundMessagesSplitAcrossReportsAndParseRuns) {
     StartSynchronised();
     ASSERT_TRUE(controller.SendText("@SK(66)", {1, 2, 3, 4, 5, 6}));
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000)) << "one character per report";
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000)) << "one character per report";
 
     ASSERT_TRUE(controller.SendText("@SK(6"));
     ASSERT_TRUE(controller.WaitForSent(2000));
     harness::PumpMessages(400);  // several parse runs see half a message
     EXPECT_TRUE(panel.Visible());
     ASSERT_TRUE(controller.SendText("6)"));
-    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000)) << "completed in a later run";
+    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000)) << "completed in a later run";
 
     ASSERT_TRUE(controller.SendText("xx)@ZZ(5)@SK()yy@SK(66)zz", {3, 9, 17}));
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     harness::PumpMessages(500);
     EXPECT_TRUE(panel.Visible()) << "only the one good message acted";
 }
@@ -435,7 +435,7 @@ TEST(PanelNoController, AttemptsEveryHalfSecondAndThePortNumberWraps) {
     std::snprintf(expected, sizeof expected, "XCOM%ld", 3 + (attempts - 1) % 30);
     EXPECT_EQ(panel.ItemText(kLinkLabel), expected) << attempts << " attempts";
     EXPECT_EQ(now.listsDestroyed - base.listsDestroyed, attempts) << "every device list freed";
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 10000));
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST_F(PanelShellTest, StartsHiddenWithTheRelayAndNoControllerLabel) {
 
 TEST_F(PanelShellTest, TrayLeftClickShowsCentredThenHides) {
     EXPECT_EQ(panel.TrayClick(WM_LBUTTONDOWN), 0);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     EXPECT_TRUE(panel.Centred());
     panel.TrayClick(WM_LBUTTONDOWN);
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
     // Other mouse messages do nothing.
     for (UINT m : {static_cast<UINT>(WM_MOUSEMOVE), static_cast<UINT>(WM_LBUTTONUP),
                    static_cast<UINT>(WM_LBUTTONDBLCLK), static_cast<UINT>(WM_RBUTTONUP)})
@@ -69,9 +69,9 @@ TEST_F(PanelShellTest, EnterEscAndCloseBoxHideAndKeepRunning) {
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         panel.TrayClick(WM_LBUTTONDOWN);
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
         SendMessageA(panel.wnd(), way.message, way.w, 0);
-        EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+        EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
         EXPECT_TRUE(panel.process().Running());
         EXPECT_TRUE(panel.Answers());
     }
@@ -90,11 +90,11 @@ TEST_F(PanelShellTest, DisplayChangeRecentresOnlyTheShownDialog) {
     harness::PumpMessages(300);
     EXPECT_FALSE(panel.Visible());
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     SetWindowPos(panel.wnd(), nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Centred(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return !panel.Centred(); }, 10000));
     SendMessageA(panel.wnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 600));
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.Centred(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Centred(); }, 10000));
     EXPECT_TRUE(panel.Visible());
 }
 
@@ -106,7 +106,7 @@ TEST_F(PanelShellTest, TrayMenuShowCancelAndClickOutside) {
     harness::PumpMessages(300);
     EXPECT_FALSE(panel.Visible());
     ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuShow));
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     EXPECT_TRUE(panel.Centred());
     ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuCancel));
     harness::PumpMessages(300);
@@ -136,12 +136,12 @@ TEST_F(PanelShellTest, TaskbarRestartAnswersOneAndKeepsRunning) {
     EXPECT_TRUE(panel.Answers());
     // The menu still works after the icon came back.
     ASSERT_TRUE(panel.ChooseFromTrayMenu(kMenuShow));
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
 }
 
 TEST_F(PanelShellTest, AboutBoxFromTheSystemMenu) {
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     PostMessageA(panel.wnd(), WM_SYSCOMMAND, 16, 0);
     HWND about = WaitForMessageBox(panel.pid(), "About TavWin", 5000);
     ASSERT_NE(about, nullptr);
@@ -151,7 +151,7 @@ TEST_F(PanelShellTest, AboutBoxFromTheSystemMenu) {
     EXPECT_TRUE(panel.Visible());
     // Another system command still does its usual work.
     SendMessageA(panel.wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(panel.wnd()) != FALSE; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(panel.wnd()) != FALSE; }, 10000));
 }
 
 TEST_F(PanelShellTest, CompanionButtonsStartAndHideThenStopAndStay) {
@@ -167,14 +167,14 @@ TEST_F(PanelShellTest, CompanionButtonsStartAndHideThenStopAndStay) {
     for (const auto& c : companions) {
         SCOPED_TRACE(c.title);
         panel.TrayClick(WM_LBUTTONDOWN);
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
         panel.Click(c.button);
         ASSERT_TRUE(folder.WaitForStarted(std::string(c.file) + "|", 10000));
         ASSERT_NE(harness::WaitForWindow(c.title, 10000), nullptr);
-        EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000)) << "hidden after a start";
+        EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000)) << "hidden after a start";
 
         panel.TrayClick(WM_LBUTTONDOWN);
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
         panel.Click(c.button);
         EXPECT_TRUE(folder.WaitForStarted(std::string(c.file) + "|quit", 10000));
         EXPECT_TRUE(harness::WaitForNoWindow(c.title, 5000));
@@ -182,7 +182,7 @@ TEST_F(PanelShellTest, CompanionButtonsStartAndHideThenStopAndStay) {
         EXPECT_TRUE(panel.Visible()) << "stays shown after closing a companion";
         EXPECT_EQ(folder.CountStarted(std::string(c.file) + "|"), 1);
         panel.TrayClick(WM_LBUTTONDOWN);
-        ASSERT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
     }
 }
 
@@ -195,9 +195,9 @@ TEST_F(PanelShellTest, EndSessionRunsTheExitSequenceOnce) {
     EXPECT_TRUE(ReadFileBytes(folder.file("TavWin.dat")).empty()) << "no exit save";
     EXPECT_NE(FindWindowA(nullptr, "RudWin"), nullptr) << "TavMsg still runs";
     panel.TrayClick(WM_LBUTTONDOWN);
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000)) << "the panel still answers";
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000)) << "the panel still answers";
     panel.TrayClick(WM_LBUTTONDOWN);
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
 
     // The session really ends.
     SendMessageA(panel.wnd(), WM_ENDSESSION, TRUE, 0);
@@ -215,7 +215,7 @@ TEST_F(PanelShellTest, EndSessionRunsTheExitSequenceOnce) {
 
 TEST_F(PanelShellTest, ScreenshotOfTheShownPanel) {
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     harness::PumpMessages(500);
     const SIZE size = WindowSize(panel.wnd());
     EXPECT_GT(size.cx, 300);

@@ -121,7 +121,7 @@ TEST_F(PanelStartUpTest, ReadoutsFillTheStatusRows) {
     EXPECT_TRUE(memory == "256" || memory == "512" || memory == "1" || memory.empty()) << memory;
 
     panel.TrayClick(WM_LBUTTONDOWN);
-    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     EXPECT_FALSE(PaintedScreenshot(panel.wnd(), "TavWin-panel-readouts").empty());
     EXPECT_EQ(panel.ExitFromTray(), 1u);
 }

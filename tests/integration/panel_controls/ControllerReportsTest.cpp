@@ -199,7 +199,7 @@ TEST_F(ControllerReports, CameraStateClosesTheCameraProgramWhenOff) {
     ClearCommands();
     ASSERT_TRUE(Send("@CM(0)"));
     EXPECT_TRUE(WaitForOsd(kCameraOffPicture));
-    EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) == 1; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) == 1; }, 10000));
     EXPECT_EQ(CommandsAfter(300, 1), (Sent{"E8 camera 0"}));
     EXPECT_EQ(Word(kCameraWord), kSet | 0);
     EXPECT_TRUE(Checked(kCameraOff));

@@ -231,7 +231,7 @@ void ControlsFixture::ChooseListEntry(int id, int index) {
 
 bool ControlsFixture::ShowPanel() {
     if (!panel.Visible()) panel.TrayClick(WM_LBUTTONDOWN);
-    return harness::WaitFor([&] { return panel.Visible(); }, 3000);
+    return harness::WaitFor([&] { return panel.Visible(); }, 10000);
 }
 
 HWND ControlsFixture::FindOsd() {

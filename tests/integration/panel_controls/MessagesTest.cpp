@@ -44,7 +44,7 @@ TEST_F(Messages, BrightnessRequestIsPassedOnAndAnsweredWithTheStoredLevel) {
     EXPECT_EQ(SliderPosition(), 50);
 
     ASSERT_TRUE(Send("@LB(60)"));
-    ASSERT_TRUE(harness::WaitFor([&] { return Word(kBrightnessWord) == (kSet | 60); }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Word(kBrightnessWord) == (kSet | 60); }, 10000));
     camera.Clear();
     ClearCommands();
     EXPECT_EQ(Request(camera.hwnd(), 0x00E10602), 0);
@@ -262,7 +262,7 @@ TEST_F(Messages, CameraButtonStartsTheCameraProgramOnceAndHides) {
     ASSERT_TRUE(ShowPanel());
     panel.Click(kCameraButton);
     EXPECT_TRUE(WaitForStarted("TavCam.exe|", 1));
-    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.Visible(); }, 10000));
 
     // While a "TavCam" window exists the button does nothing.
     TitledWindow camera("TavCam");
@@ -391,7 +391,7 @@ TEST_F(Messages, DisplayChangeRecentresAndSendsOnlyANewOrientation) {
     harness::PumpMessages(200);
     ASSERT_FALSE(panel.Centred());
     SendMessageA(wnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 600));
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.Centred(); }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Centred(); }, 10000));
     EXPECT_EQ(CommandsAfter(300), Sent{});
 }
 

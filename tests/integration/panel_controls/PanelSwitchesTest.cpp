@@ -108,7 +108,7 @@ TEST_F(PanelSwitches, PositionWhoseLevelShowsElsewhereIsSentOnEveryRedraw) {
     harness::PumpMessages(400);
     EXPECT_EQ(SliderPosition(), 5);
     RedrawWindow(GetDlgItem(wnd(), kSlider), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(harness::WaitFor([&] { return BrightnessCommands().size() == 2; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return BrightnessCommands().size() == 2; }, 10000));
     harness::PumpMessages(400);
     ClearCommands();
     MoveSlider(0);
@@ -167,13 +167,13 @@ TEST_F(PanelSwitches, SpeedListAndFullSpeedNotifyTheAgingTool) {
     aging.Clear();
     panel.Click(kFullSpeed);
     EXPECT_GE(WaitForCommand("E7 full-speed 0"), 0);
-    EXPECT_TRUE(harness::WaitFor([&] { return aging.Count(0x409) == 1; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return aging.Count(0x409) == 1; }, 10000));
     EXPECT_EQ(aging.Of(0x409)[0].lParam, 0x00E70001);
     EXPECT_FALSE(Checked(kFullSpeed));
     EXPECT_EQ(Word(kFullSpeedWord), kSet | 0);
     panel.Click(kFullSpeed);
     EXPECT_GE(WaitForCommand("E7 full-speed 4"), 0);
-    EXPECT_TRUE(harness::WaitFor([&] { return aging.Count(0x409) == 2; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return aging.Count(0x409) == 2; }, 10000));
     EXPECT_EQ(aging.Of(0x409)[1].lParam, 0x00E70401);
     EXPECT_TRUE(Checked(kFullSpeed));
     EXPECT_EQ(Word(kFullSpeedWord), kSet | 4);

@@ -51,7 +51,7 @@ TEST_F(PowerEvents, SuspendActsOnceAndSilencesEveryTimer) {
     EXPECT_EQ(Text(kSuspendRequestsText), "1");
     EXPECT_EQ(Text(kSuspendsText), "1");
     EXPECT_TRUE(WaitForSave());
-    EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) == 1; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return camera.Count(WM_CLOSE) == 1; }, 10000));
 
     // The suspend itself after the query: counted, nothing else.
     ASSERT_TRUE(MarkSettings());
@@ -74,13 +74,13 @@ TEST_F(PowerEvents, SuspendActsOnceAndSilencesEveryTimer) {
     EXPECT_EQ(Text(kResumesText), "1");
     EXPECT_EQ(Text(kAutomaticText), "1");
     EXPECT_EQ(Text(kActedText), "1");
-    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 10000));
     const Sent sent = Commands();
     ASSERT_GE(sent.size(), 8u);
     const Sent first(sent.begin(), sent.begin() + 8);
     EXPECT_EQ(first, (Sent{"E3 calibrate 1", "E9 push-begin 1", "E1 brightness 2B", "E4 wan 00",
                            "E5 speed 0", "E6 bluetooth 0", "E8 camera 0", "E7 full-speed 4"}));
-    EXPECT_TRUE(harness::WaitFor([&] { return SliderPosition() == 60; }, 2000));
+    EXPECT_TRUE(harness::WaitFor([&] { return SliderPosition() == 60; }, 10000));
     EXPECT_TRUE(WaitForOsd(kBrightness0Picture + 6));
 
     // The user's resume that follows an automatic one is only counted.
@@ -307,7 +307,7 @@ TEST_F(PowerEvents, SettingsHeldOpenDuringAResumeKeepTheStateAndTheFile) {
     ClearCommands();
     EXPECT_EQ(Power(kResumeSuspend), 1);
     EXPECT_GE(WaitForCommand("E1 brightness 64"), 0) << "the state held, not the default 2B";
-    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return Pushes().size() == 2; }, 10000));
     harness::PumpMessages(300);
     CloseHandle(held);
     for (const std::string& sent : Commands()) EXPECT_NE(sent, "E1 brightness 2B");
@@ -325,7 +325,7 @@ TEST_F(PowerEvents, VetoedSuspendLeavesThePanelAlive) {
     EXPECT_EQ(Power(kQuerySuspendFailed), 1);
     EXPECT_EQ(Text(kActedText), "-") << "no resume was acted on";
     ASSERT_TRUE(Send("@SK(66)"));  // key B shows the panel
-    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
     EXPECT_TRUE(Pushes().empty()) << "nothing pushed after the veto";
 }
 

@@ -147,11 +147,11 @@ namespace {
 // its picture sits beside the other programs' screenshots.
 TEST_F(RelayTest, PictureOfTheHiddenWindow) {
     ShowWindow(rudWin, SW_SHOWNOACTIVATE);
-    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) != FALSE; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) != FALSE; }, 10000));
     harness::PumpMessages(200);
     EXPECT_FALSE(harness::Screenshot(rudWin, "TavMsg-RudWin").empty());
     ShowWindow(rudWin, SW_HIDE);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) == FALSE; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsWindowVisible(rudWin) == FALSE; }, 10000));
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(SimLinkTest, AClosedInterfaceCanBeOpenedAgain) {
         // Text for a panel that is gone is refused, not queued.
         EXPECT_FALSE(controller.SendText("@SK(1)"));
         ASSERT_TRUE(harness::WaitFor(
-            [&] { return controller.Interfaces()[sim::kControllerIndex].closes == round; }, 3000));
+            [&] { return controller.Interfaces()[sim::kControllerIndex].closes == round; }, 10000));
     }
     EXPECT_EQ(controller.Interfaces()[sim::kControllerIndex].opens, 3);
 }

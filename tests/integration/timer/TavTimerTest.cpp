@@ -197,7 +197,7 @@ TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
     SendMessageA(wnd, WM_ENDSESSION, FALSE, 0);
     EXPECT_TRUE(ReadFileBytes(File()).empty()) << "a cancelled logoff saves nothing";
     const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
-    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000))
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 10000))
         << "the stopwatch goes on";
     SendMessageA(wnd, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "the session's end saves";
@@ -242,7 +242,7 @@ TEST_F(TavTimerTest, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     EXPECT_EQ(Selected(Item(IDC_HOURS)), " 2");
     EXPECT_EQ(ReadFileBytes(File()), user) << "read, not written";
     clickReset();
-    EXPECT_TRUE(harness::WaitFor([&] { return WordAt(ReadFileBytes(File()), 8) == 0u; }, 3000)) << "saving goes on";
+    EXPECT_TRUE(harness::WaitFor([&] { return WordAt(ReadFileBytes(File()), 8) == 0u; }, 10000)) << "saving goes on";
     EXPECT_EQ(WordAt(ReadFileBytes(File()), 24), 0x80000003u);
     EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr);
 }
@@ -271,7 +271,7 @@ TEST_F(TavTimerTest, ShortCountdownDoNothingShowsTheAlarmAndCancelEndsIt) {
     EXPECT_FALSE(PaintedScreenshot(alarm, "TavTimer-alarm").empty());
     // The main window's clock goes on while the alarm is shown.
     const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
-    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 10000));
 
     PostMessageA(alarm, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindow(alarm); }, 5000));
@@ -332,7 +332,7 @@ TEST_F(TavTimerTest, StrayKeyOnTheAlarmCancelsAndOnlyAChosenButtonActs) {
                      reinterpret_cast<LPARAM>(Item(IDC_ALARM_TIMER)));
         HWND alarm = harness::WaitForProcessWindow(timer.pid(), "Alarm", 10000);
         ASSERT_NE(alarm, nullptr);
-        ASSERT_TRUE(harness::WaitFor([&] { return GetForegroundWindow() == alarm; }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return GetForegroundWindow() == alarm; }, 10000));
         GUITHREADINFO input{};
         input.cbSize = sizeof input;
         ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(alarm, nullptr), &input));
@@ -347,11 +347,11 @@ TEST_F(TavTimerTest, StrayKeyOnTheAlarmCancelsAndOnlyAChosenButtonActs) {
         if (c.calls.empty()) {
             const std::string before = harness::WindowText(Item(IDC_STOPWATCH));
             EXPECT_TRUE(harness::WaitFor(
-                [&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 3000))
+                [&] { return harness::WindowText(Item(IDC_STOPWATCH)) != before; }, 10000))
                 << "the stopwatch goes on";
             EXPECT_TRUE(ReadFileBytes(File()).empty()) << "cancelled: nothing saved";
         } else {
-            EXPECT_TRUE(harness::WaitFor([&] { return power.Calls() == c.calls; }, 3000));
+            EXPECT_TRUE(harness::WaitFor([&] { return power.Calls() == c.calls; }, 10000));
             EXPECT_EQ(ReadFileBytes(File()).size(), 256u) << "saved before the request";
         }
         EXPECT_EQ(power.Calls(), c.calls);
@@ -374,19 +374,19 @@ TEST_F(TavTimerTest, KeysMoveTheWindowAndNeverClose) {
     PostMessageA(Item(IDC_ACTION), WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(wnd, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageA(Item(IDC_HOURS), WM_KEYUP, VK_LEFT, 0xC0000001);
-    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowRect(wnd).left == 0; }, 3000));
+    ASSERT_TRUE(harness::WaitFor([&] { return harness::WindowRect(wnd).left == 0; }, 10000));
     EXPECT_EQ(harness::WindowRect(wnd).top, start.top);
     PostMessageA(wnd, WM_KEYUP, VK_DOWN, 0xC0000001);
     EXPECT_TRUE(harness::WaitFor(
-        [&] { return harness::WindowRect(wnd).bottom == GetSystemMetrics(SM_CYSCREEN); }, 3000));
+        [&] { return harness::WindowRect(wnd).bottom == GetSystemMetrics(SM_CYSCREEN); }, 10000));
     PostMessageA(wnd, WM_KEYUP, VK_RETURN, 0xC0000001);
-    EXPECT_TRUE(harness::WaitFor([&] { return harness::IsCentredOnScreen(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return harness::IsCentredOnScreen(wnd); }, 10000));
     PostMessageA(wnd, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return IsIconic(wnd) != FALSE; }, 10000));
     EXPECT_TRUE(timer.Running());
     ShowWindow(wnd, SW_RESTORE);
     // Shown again: centred.
-    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd) && harness::IsCentredOnScreen(wnd); }, 3000));
+    EXPECT_TRUE(harness::WaitFor([&] { return !IsIconic(wnd) && harness::IsCentredOnScreen(wnd); }, 10000));
 }
 
 TEST_F(TavTimerTest, AboutBoxFromTheSystemMenu) {

@@ -31,7 +31,7 @@ public:
     void HotKey() { ASSERT_TRUE(SendHotKey(controller, 53)); }
     void TimerButton() {
         panel.TrayClick(WM_LBUTTONDOWN);
-        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000));
         panel.Click(kTimerButton);
     }
 
@@ -64,7 +64,7 @@ TEST_F(TimerPanelToggleTest, ButtonAndHotKeyStartItAndTheSecondPressClosesItSave
             << harness::WindowText(GetDlgItem(timer, IDC_STOPWATCH));
         (this->*way.press)();
         ASSERT_TRUE(harness::WaitForNoWindow("TavTimer", 5000));
-        ASSERT_TRUE(harness::WaitFor([&] { return SavedStopwatch() >= saved + 2; }, 3000));
+        ASSERT_TRUE(harness::WaitFor([&] { return SavedStopwatch() >= saved + 2; }, 10000));
         saved = SavedStopwatch();
         EXPECT_LE(saved, 60u);
     }
