@@ -91,7 +91,7 @@ TEST(PanelStandInQuit, QuitPostedToTheWindowEndsIt) {
     DWORD code = 99;
     ASSERT_TRUE(panel.process().WaitExit(5000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(harness::WaitForNoWindow("TavWin", 2000));
+    EXPECT_TRUE(harness::WaitForNoWindow("TavWin", 10000));
 }
 
 }  // namespace

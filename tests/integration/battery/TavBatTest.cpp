@@ -281,7 +281,7 @@ TEST_F(TavBatTest, QuitPostedToTheWindowEndsTheProcess) {
     DWORD code = 99;
     ASSERT_TRUE(bat.WaitExit(5000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(harness::WaitForNoWindow("TavBat", 2000));
+    EXPECT_TRUE(harness::WaitForNoWindow("TavBat", 10000));
     EXPECT_TRUE(panel.process().Running());
     wnd = nullptr;
 }

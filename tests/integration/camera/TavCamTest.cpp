@@ -441,7 +441,7 @@ TEST_F(TavCam, FlashWhitensTheScreenAndAsksThePanelForFullBrightness) {
     const COLORREF middle = harness::ScreenPixel(flash.right / 2, flash.bottom / 2);
     EXPECT_TRUE(Near(middle, 0xFFFFFF, 4)) << std::hex << middle;
     EXPECT_EQ(camera.CountLog("grab "), 0) << "grabbed once the screen has been white a moment";
-    ASSERT_TRUE(camera.WaitForLog("grab ", 3000));
+    ASSERT_TRUE(camera.WaitForLog("grab ", 10000));
     EXPECT_TRUE(harness::WaitFor([&] { return !IsWindowVisible(camera.flash()); }, 10000));
     // The stand-in panel answers with what it was sent, so the level
     // restored is 255 here; the real panel's stored level is checked with

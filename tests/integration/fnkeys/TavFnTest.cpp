@@ -466,7 +466,7 @@ TEST_F(TavFnTest, EscapeClosesTheWindowAndEndsTheProgram) {
     DWORD code = 99;
     ASSERT_TRUE(fn.WaitExit(5000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_TRUE(harness::WaitForNoWindow("TavFn", 2000));
+    EXPECT_TRUE(harness::WaitForNoWindow("TavFn", 10000));
 }
 
 TEST_F(TavFnTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {

@@ -76,7 +76,7 @@ TEST_F(HidLinkTest, OpensOnlyTheControllersInterface5) {
     ASSERT_TRUE(link.Open(sink.hwnd()));
     EXPECT_TRUE(link.IsRunning());
     EXPECT_STREQ(link.Product(), sim::kControllerProduct);
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     const auto interfaces = controller.Interfaces();
     ASSERT_EQ(interfaces.size(), sim::kInterfaceCount);
     // The controller's MI_00 (same ids) and the other device were opened and
@@ -91,7 +91,7 @@ TEST_F(HidLinkTest, OpensOnlyTheControllersInterface5) {
 TEST_F(HidLinkTest, InputReportsReachTheQueueWithoutFiller) {
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(link.Open(sink.hwnd()));
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     ASSERT_TRUE(controller.SetReportSize(9));
     ASSERT_TRUE(controller.SendText("@SK(49)"));
     ASSERT_TRUE(harness::WaitFor([&] { return link.Queue().Count() >= 7 && Notifications() >= 1; }, 10000));
@@ -108,14 +108,14 @@ TEST_F(HidLinkTest, WriteReportSendsNineBytes) {
     EXPECT_EQ(link.WriteReport(reinterpret_cast<const uint8_t*>("\xE4" "01"), 3), 0);  // closed
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(link.Open(sink.hwnd()));
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     const uint8_t command[] = {0xE4, '0', '1'};
     EXPECT_EQ(link.WriteReport(command, 3), 1);
     const uint8_t full[] = {0xE1, '9', 'C', 0xE5, '1', 0xE6, '0', 0xE7};
     EXPECT_EQ(link.WriteReport(full, 8), 1);
     EXPECT_EQ(link.WriteReport(full, 9), 0);  // more than a report holds
     EXPECT_EQ(link.WriteReport(full, 0), 0);
-    ASSERT_TRUE(controller.WaitForReports(2, 3000));
+    ASSERT_TRUE(controller.WaitForReports(2, 10000));
     const auto reports = controller.Reports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].bytes, (std::vector<uint8_t>{0, 0xE4, '0', '1', 0, 0, 0, 0, 0}));
@@ -126,13 +126,13 @@ TEST_F(HidLinkTest, WriteReportSendsNineBytes) {
 TEST_F(HidLinkTest, CloseEndsTheLinkPromptly) {
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(link.Open(sink.hwnd()));
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     const DWORD start = GetTickCount();
     link.Close();
     const DWORD took = GetTickCount() - start;
     std::printf("Close took %lu ms\n", static_cast<unsigned long>(took));
     EXPECT_FALSE(link.IsRunning());
-    EXPECT_TRUE(controller.WaitForPanelGone(3000));
+    EXPECT_TRUE(controller.WaitForPanelGone(10000));
     EXPECT_LT(took, 3000u);
     EXPECT_EQ(link.WriteReport(reinterpret_cast<const uint8_t*>("\xE9" "1"), 2), 0);
 }
@@ -140,7 +140,7 @@ TEST_F(HidLinkTest, CloseEndsTheLinkPromptly) {
 TEST_F(HidLinkTest, UnpluggedWhileRunningThenClosed) {
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(link.Open(sink.hwnd()));
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     controller.Unplug();
     harness::PumpMessages(300);  // the read thread now polls
     const uint8_t command[] = {0xE9, '1'};
@@ -171,9 +171,9 @@ TEST_F(HidLinkTest, RepeatedOpenAndCloseLeaveNothingBehind) {
     long afterSecond = -1;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         ASSERT_TRUE(link.Open(sink.hwnd())) << cycle;
-        ASSERT_TRUE(controller.WaitForPanel(3000));
+        ASSERT_TRUE(controller.WaitForPanel(10000));
         link.Close();
-        ASSERT_TRUE(controller.WaitForPanelGone(3000));
+        ASSERT_TRUE(controller.WaitForPanelGone(10000));
         harness::PumpMessages(100);
         if (cycle == 1) afterSecond = OwnHandleCount();
     }

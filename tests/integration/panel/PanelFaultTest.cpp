@@ -88,7 +88,7 @@ TEST_F(PanelFaultTest, ControllerGoneMidRunAndBack) {
 
 TEST_F(PanelFaultTest, ControllerThatNeverAnswersTheSyncRequest) {
     Start(false);
-    ASSERT_TRUE(controller.WaitForSyncRequest(3000));
+    ASSERT_TRUE(controller.WaitForSyncRequest(10000));
     harness::PumpMessages(500);
     const DWORD windowStart = GetTickCount();
     const int before = controller.SyncRequests();

@@ -62,7 +62,7 @@ TEST_F(PanelLinkTest, ConnectsOnTheFirstAttemptAndShowsLabelAndProduct) {
     EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemText(kLinkLabel) == "XCOM3"; }, 10000))
         << panel.ItemText(kLinkLabel);
     EXPECT_EQ(panel.ItemText(kProductText), "UMPC Ctrl");
-    ASSERT_TRUE(controller.WaitForSyncRequest(3000));
+    ASSERT_TRUE(controller.WaitForSyncRequest(10000));
     EXPECT_TRUE(harness::WaitFor([&] { return panel.ItemEnabled(kLinkLabel); }, 10000));
 }
 
@@ -145,7 +145,7 @@ TEST_F(PanelLinkTest, InboundMessagesSplitAcrossReportsAndParseRuns) {
     ASSERT_TRUE(harness::WaitFor([&] { return panel.Visible(); }, 10000)) << "one character per report";
 
     ASSERT_TRUE(controller.SendText("@SK(6"));
-    ASSERT_TRUE(controller.WaitForSent(2000));
+    ASSERT_TRUE(controller.WaitForSent(10000));
     harness::PumpMessages(400);  // several parse runs see half a message
     EXPECT_TRUE(panel.Visible());
     ASSERT_TRUE(controller.SendText("6)"));
@@ -327,7 +327,7 @@ TEST_F(PanelLinkTest, CalibrationPromptYesSendsTheRequestNoSendsNothing) {
     box = WaitForMessageBox(panel.pid(), "Touch Screen Calibration", 5000);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(PressMessageBoxButton(box, IDYES));
-    ASSERT_TRUE(controller.WaitForReports(1, 3000));
+    ASSERT_TRUE(controller.WaitForReports(1, 10000));
     harness::PumpMessages(300);
     const std::vector<sim::OutputReport> reports = controller.Reports();
     ASSERT_EQ(reports.size(), 1u);

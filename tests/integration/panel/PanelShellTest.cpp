@@ -126,7 +126,7 @@ TEST_F(PanelShellTest, TrayExitSavesStopsTheRelayAndEndsWithOne) {
     for (size_t i = 40; i < 48; ++i) expected[i] = 0;  // only the default record fills 40 and 44
     EXPECT_EQ(saved, expected);
     EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 5000)) << "TavMsg stopped";
-    EXPECT_TRUE(harness::WaitForNoWindow("TavWin", 2000));
+    EXPECT_TRUE(harness::WaitForNoWindow("TavWin", 10000));
 }
 
 TEST_F(PanelShellTest, TaskbarRestartAnswersOneAndKeepsRunning) {

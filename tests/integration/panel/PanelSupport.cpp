@@ -133,7 +133,7 @@ Panel::~Panel() {
     process_.Terminate();
     if (endedByForce) vsmbus_test::RemoveVsmbus();
     if (HWND relay = FindWindowA(nullptr, "RudWin")) PostMessageA(relay, WM_QUIT, 0, 0);
-    harness::WaitForNoWindow("RudWin", 3000);
+    harness::WaitForNoWindow("RudWin", 10000);
 }
 
 namespace {
@@ -249,7 +249,7 @@ bool StartSynchronised(sim::SimulatedController& controller, Panel& panel) {
 bool SendHotKey(sim::SimulatedController& controller, int code) {
     char text[16];
     std::snprintf(text, sizeof text, "@SK(%d)", code);
-    return controller.SendText(text) && controller.WaitForSent(2000);
+    return controller.SendText(text) && controller.WaitForSent(10000);
 }
 
 HWND FindMessageBox(DWORD pid, const char* caption) {

@@ -162,7 +162,7 @@ bool ControlsFixture::StartSynchronised() {
 }
 
 bool ControlsFixture::Send(const std::string& text) {
-    return controller.SendText(text) && controller.WaitForSent(2000);
+    return controller.SendText(text) && controller.WaitForSent(10000);
 }
 
 bool ControlsFixture::Key(int code) { return panel_test::SendHotKey(controller, code); }

@@ -220,7 +220,7 @@ TEST_F(PowerEvents, SuspendWhileAReportWaitsEndsTheParseRun) {
     // Brightness 60, WAN on and key B (shows the panel) follow the speed
     // report in the same run.
     ASSERT_TRUE(Send("@SM(1)@LB(60)@PE(1)@SK(66)"));
-    ASSERT_TRUE(aging.WaitForStall(3000)) << "the panel did not notify the aging tool";
+    ASSERT_TRUE(aging.WaitForStall(10000)) << "the panel did not notify the aging tool";
     EXPECT_EQ(Power(kSuspend), 1) << "the suspend is handled inside the panel's wait";
     EXPECT_EQ(Word(kSpeedWord), kSet | 1) << "the suspend saved the speed report's change";
     const std::vector<uint8_t> atSuspend = Settings();

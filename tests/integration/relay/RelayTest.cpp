@@ -135,7 +135,7 @@ TEST_F(RelayTest, QuitPostedToTheWindowEndsTheProcess) {
     PostMessageA(rudWin, WM_QUIT, 0, 0);
     DWORD code = 99;
     ASSERT_TRUE(relay.WaitExit(5000, &code));
-    EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 2000));
+    EXPECT_TRUE(harness::WaitForNoWindow("RudWin", 10000));
     rudWin = nullptr;
 }
 

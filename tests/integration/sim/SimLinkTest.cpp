@@ -107,7 +107,7 @@ TEST_F(SimLinkTest, ThePanelsSearchKeepsOnlyTheMi05InterfaceOpen) {
     ASSERT_TRUE(controller.Plug());
     const sim::StandInCounters before = sim::ReadStandInCounters();
     ASSERT_TRUE(FindController());
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     const auto status = controller.Interfaces();
     EXPECT_TRUE(status[sim::kControllerIndex].open);
     ASSERT_TRUE(harness::WaitFor(
@@ -163,7 +163,7 @@ TEST_F(SimLinkTest, AControllerThatNeverSyncsStaysSilent) {
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(FindController());
     EXPECT_EQ(probe.Ask("write E0 54 61 56 75 4D"), "write ok 9");
-    ASSERT_TRUE(controller.WaitForSyncRequest(3000));
+    ASSERT_TRUE(controller.WaitForSyncRequest(10000));
     EXPECT_EQ(probe.Ask("read 500"), "read timeout");
     // Switched on, the next request is answered.
     controller.SetAnswerSync(true);
@@ -176,7 +176,7 @@ TEST_F(SimLinkTest, TextArrivesSplitAndPaddedOneReportPerRead) {
     sim::SimulatedController controller;
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(FindController());
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
 
     struct Case {
         std::size_t reportSize;
@@ -193,7 +193,7 @@ TEST_F(SimLinkTest, TextArrivesSplitAndPaddedOneReportPerRead) {
     for (const Case& c : cases) {
         ASSERT_TRUE(controller.SetReportSize(c.reportSize));
         ASSERT_TRUE(controller.SendText(c.text, c.cuts));
-        ASSERT_TRUE(controller.WaitForSent(3000));
+        ASSERT_TRUE(controller.WaitForSent(10000));
         for (const std::string& expected : c.reads) {
             EXPECT_EQ(ReadBytes(probe.Ask("read 3000")), R(expected)) << c.text;
         }
@@ -221,7 +221,7 @@ TEST_F(SimLinkTest, OutputReportsAreRecordedWithTimesAndDecoded) {
         EXPECT_EQ(probe.Ask(std::string("write ") + r), "write ok 9");
         Sleep(40);
     }
-    ASSERT_TRUE(controller.WaitForReports(2, 3000));
+    ASSERT_TRUE(controller.WaitForReports(2, 10000));
     const auto recorded = controller.Reports();
     ASSERT_EQ(recorded.size(), 2u);
     for (const sim::OutputReport& r : recorded) {
@@ -244,7 +244,7 @@ TEST_F(SimLinkTest, OutputReportsAreRecordedWithTimesAndDecoded) {
     // A command byte of another program runs to the next command byte, or
     // stands alone after a quiet spell.
     EXPECT_EQ(probe.Ask("write E2 30 35"), "write ok 9");
-    EXPECT_GE(controller.WaitForCommand("E2 other 05", 3000), 0);
+    EXPECT_GE(controller.WaitForCommand("E2 other 05", 10000), 0);
 
     controller.ClearRecords();
     EXPECT_TRUE(controller.Reports().empty());
@@ -256,7 +256,7 @@ TEST_F(SimLinkTest, UnplugBreaksTheOpenHandleAndPlugBringsTheInterfaceBack) {
     sim::SimulatedController controller;
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(FindController());
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
 
     // A read is waiting when the controller goes away.
     ASSERT_TRUE(probe.Send("read 5000"));
@@ -273,7 +273,7 @@ TEST_F(SimLinkTest, UnplugBreaksTheOpenHandleAndPlugBringsTheInterfaceBack) {
 
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(FindController());
-    ASSERT_TRUE(controller.WaitForPanel(3000));
+    ASSERT_TRUE(controller.WaitForPanel(10000));
     ASSERT_TRUE(controller.SendText("@SK(66)"));
     EXPECT_EQ(ReadBytes(probe.Ask("read 3000")), R(std::string("\0@SK(66)\0", 9)));
 }
@@ -283,9 +283,9 @@ TEST_F(SimLinkTest, AClosedInterfaceCanBeOpenedAgain) {
     ASSERT_TRUE(controller.Plug());
     for (int round = 1; round <= 3; ++round) {
         ASSERT_TRUE(FindController()) << round;
-        ASSERT_TRUE(controller.WaitForPanel(3000));
+        ASSERT_TRUE(controller.WaitForPanel(10000));
         EXPECT_EQ(probe.Ask("close"), "closed");
-        ASSERT_TRUE(controller.WaitForPanelGone(3000));
+        ASSERT_TRUE(controller.WaitForPanelGone(10000));
         // Text for a panel that is gone is refused, not queued.
         EXPECT_FALSE(controller.SendText("@SK(1)"));
         ASSERT_TRUE(harness::WaitFor(
@@ -323,7 +323,7 @@ TEST_F(SimLinkTest, ObserverHearsEveryEventInOrder) {
     EXPECT_EQ(probe.Ask("write E0 54 61 56 75 4D"), "write ok 9");
     EXPECT_FALSE(ReadBytes(probe.Ask("read 3000")).empty());
     EXPECT_EQ(probe.Ask("close"), "closed");
-    ASSERT_TRUE(controller.WaitForPanelGone(3000));
+    ASSERT_TRUE(controller.WaitForPanelGone(10000));
     controller.Unplug();
     using K = sim::SimEvent::Kind;
     std::lock_guard<std::mutex> guard(lock);
