@@ -339,6 +339,7 @@ bool WriteFileText(const std::string& path, const std::string& text) {
 // held; a save to a good place then works.
 TEST_F(TavCam, AFailedSaveIsReportedAndTheStillKeptUntilASaveWorks) {
     camera.Click(kSnapshot);
+    ASSERT_TRUE(camera.WaitForLog("grab ", 10000));
     ASSERT_TRUE(harness::WaitFor([&] { return camera.Enabled(kSave); }, 10000));
     const long grabbed = camera.LastGrab();
     ASSERT_GE(grabbed, 0);
