@@ -222,8 +222,22 @@ std::string ReadSmallFile(const std::string& path) {
     return text;
 }
 
+// True when a Linux process belongs to this Wine session: its environment
+// names the same prefix. Other sessions (a test run beside this one, another
+// user's) run panels from folders of the same name, since each wineserver
+// numbers its processes from the start.
+bool InThisSession(const std::string& linuxPid) {
+    char prefix[1024] = {};
+    const DWORD length = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    if (length == 0 || length >= sizeof prefix) return true;  // nothing to tell them apart by
+    std::string environment = ReadSmallFile(std::string("Z:\\proc\\") + linuxPid + "\\environ");
+    const std::string nul(1, '\0');
+    return (nul + environment).find(nul + "WINEPREFIX=" + prefix + nul) != std::string::npos;
+}
+
 // The Linux process that runs the panel: its command line names the soak
-// folder's TavWin.exe. Empty when /proc cannot be read.
+// folder's TavWin.exe, and it runs in this Wine session. Empty when /proc
+// cannot be read.
 std::string FindLinuxProcess(const std::string& folderName) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
@@ -234,7 +248,8 @@ std::string FindLinuxProcess(const std::string& folderName) {
         if (!*name || std::strspn(name, "0123456789") != std::strlen(name)) continue;
         std::string cmdline = ReadSmallFile(std::string("Z:\\proc\\") + name + "\\cmdline");
         std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
-        if (cmdline.find(folderName) != std::string::npos && cmdline.find("TavWin.exe") != std::string::npos) {
+        if (cmdline.find(folderName) != std::string::npos && cmdline.find("TavWin.exe") != std::string::npos &&
+            InThisSession(name)) {
             result = name;
             break;
         }
