@@ -282,7 +282,9 @@ TEST_F(SimLinkTest, AClosedInterfaceCanBeOpenedAgain) {
     sim::SimulatedController controller;
     ASSERT_TRUE(controller.Plug());
     for (int round = 1; round <= 3; ++round) {
-        ASSERT_TRUE(FindController()) << round;
+        // The close is counted before the interface listens again: until it
+        // does, an open finds it busy, as the panel's next attempt would.
+        ASSERT_TRUE(harness::WaitFor([&] { return FindController(); }, 10000)) << round;
         ASSERT_TRUE(controller.WaitForPanel(10000));
         EXPECT_EQ(probe.Ask("close"), "closed");
         ASSERT_TRUE(controller.WaitForPanelGone(10000));
