@@ -5,7 +5,6 @@
 namespace suite {
 
 void UserProgramLineSplitter::EndLine() {
-    if (lines_.lines.size() >= limits_.lines) lines_.complete = false;
     if (!Overflowed()) {
         if (tooLong_) current_.clear();
         keptChars_ += current_.size();
@@ -19,7 +18,11 @@ void UserProgramLineSplitter::EndLine() {
 
 void UserProgramLineSplitter::Feed(std::string_view bytes) {
     for (char c : bytes) {
-        if (Overflowed() || Full()) return;
+        if (Overflowed()) return;
+        if (Full()) {
+            lines_.complete = false;  // a line past the last one kept
+            return;
+        }
         if (c == '\n') {
             EndLine();  // the CRs just before it belong to the line end
             continue;

@@ -64,7 +64,8 @@ public:
     UserProgramLines Finish();
     // True once the file passed what is kept: the rest is not kept.
     bool Overflowed() const { return !lines_.complete; }
-    // True once as many lines as kept were split: more are not needed.
+    // True once as many lines as kept were split: more are not kept (and a
+    // reader needs no more).
     bool Full() const { return lines_.lines.size() >= limits_.lines; }
 
 private:
