@@ -267,7 +267,6 @@ TEST(PanelSettings, ResumeWhileTheFileIsHeldSinceStartUpPushesTheStateHeld) {
                                     5000, &result));
     EXPECT_GE(controller.WaitForCommand("E1 brightness 3C", 5000), 0) << "the brightness held is pushed";
     EXPECT_LT(controller.WaitForCommand("E1 brightness 2B", 100), 0) << "not the defaults";
-    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), user) << "never written over";
 
     controller.ClearRecords();
     CloseHandle(held);

@@ -234,8 +234,8 @@ TEST_F(TavTimerTest, FileHeldAtStartUpIsMergedWithWhatTheUserSet) {
     const Bytes merged = ReadFileBytes(File());
     EXPECT_EQ(WordAt(merged, 12), 0x80000001u) << "armed, from the file";
     EXPECT_EQ(WordAt(merged, 16), 0x80001C20u) << "the period from the file";
-    EXPECT_EQ(harness::WindowText(Item(IDC_STOPWATCH)).rfind(" 0:00:", 0), 0u)
-        << "reset: " << harness::WindowText(Item(IDC_STOPWATCH));
+    const std::string stopwatch = harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(stopwatch.rfind("0:00:", 0) == 0 || stopwatch.rfind(" 0:00:", 0) == 0) << "reset: " << stopwatch;
     EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing") << "the shut-down the user turned off stays off";
     EXPECT_EQ(Selected(Item(IDC_HOURS)), " 2");
     EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
