@@ -1,14 +1,10 @@
 #include "common/RecordFile.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#ifdef _WIN32
-#include <io.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -24,19 +20,7 @@ public:
     StdRecordFile& operator=(const StdRecordFile&) = delete;
 
     size_t Read(uint8_t* data, size_t size) override { return std::fread(data, 1, size, file_); }
-    // The block counts as written only once it left the library's buffer,
-    // so a full disk or a locked range is seen here and not lost at close.
-    bool Write(const uint8_t* data, size_t size) override {
-        return std::fwrite(data, 1, size, file_) == size && std::fflush(file_) == 0;
-    }
-    bool Commit() override {
-        if (std::fflush(file_) != 0) return false;
-#ifdef _WIN32
-        return _commit(_fileno(file_)) == 0;  // FlushFileBuffers
-#else
-        return fsync(fileno(file_)) == 0;
-#endif
-    }
+    bool Failed() const override { return std::ferror(file_) != 0; }
 
 private:
     std::FILE* file_;
@@ -44,8 +28,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RecordFile> StdFileSystem::Open(const char* name, const char* mode) {
-    std::FILE* file = std::fopen(name, mode);
+std::string TemporaryNameFor(const char* name) { return std::string(name) + ".saving~"; }
+
+std::unique_ptr<RecordFile> StdFileSystem::OpenForReading(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
     if (!file) return nullptr;
     return std::make_unique<StdRecordFile>(file);
 }
@@ -63,12 +49,36 @@ void StdFileSystem::WaitBeforeRetry(unsigned ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+#ifndef _WIN32
+// The same steps with the C library and POSIX calls (the Windows build has
+// its own, RecordFileWin.cpp).
+SaveError StdFileSystem::ReplaceWhole(const char* name, const uint8_t* data, size_t size) {
+    const std::string temporary = TemporaryNameFor(name);
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return SaveError::NotOpened;
+    bool written = std::fwrite(data, 1, size, file) == size && std::fflush(file) == 0 &&
+                   fsync(fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        std::remove(temporary.c_str());
+        return SaveError::NotWritten;
+    }
+    if (std::rename(temporary.c_str(), name) != 0) {
+        std::remove(temporary.c_str());
+        return SaveError::NotOpened;
+    }
+    return SaveError::None;
+}
+
+void StdFileSystem::RemoveLeftovers(const char* name) { std::remove(TemporaryNameFor(name).c_str()); }
+#endif
+
 std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, OpenWait wait) {
-    std::unique_ptr<RecordFile> file = files.Open(name, "rb");
+    std::unique_ptr<RecordFile> file = files.OpenForReading(name);
     if (wait != OpenWait::AtStartUp) return file;
     for (int retry = 0; !file && retry < kStartUpRetries && !files.Missing(name); ++retry) {
         files.WaitBeforeRetry(kStartUpRetryPauseMs);
-        file = files.Open(name, "rb");
+        file = files.OpenForReading(name);
     }
     return file;
 }
@@ -81,17 +91,6 @@ size_t ReadFully(RecordFile& file, uint8_t* data, size_t size) {
         total += got;
     }
     return total;
-}
-
-bool CopyRest(RecordFile& from, RecordFile& to, size_t limit) {
-    std::array<uint8_t, 4096> buffer;
-    while (limit > 0) {
-        const size_t got = from.Read(buffer.data(), std::min(buffer.size(), limit));
-        if (got == 0) break;
-        if (!to.Write(buffer.data(), got)) return false;
-        limit -= got;
-    }
-    return true;
 }
 
 }  // namespace suite

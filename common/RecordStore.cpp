@@ -1,14 +1,14 @@
 #include "common/RecordStore.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace suite {
 
 namespace {
-// A damaged record file bigger than this is no record gone wrong but some
-// other file (or a device); its start is kept.
-constexpr size_t kDamagedCopyMax = 1u << 20;
+// The most of a record file read: a damaged file bigger than this is no
+// record gone wrong but some other file (or a device), and only its start
+// is kept; a good one keeps this much past its record.
+constexpr size_t kReadMax = 1u << 20;
 
 uint32_t FirstWord(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
@@ -17,81 +17,115 @@ uint32_t FirstWord(const uint8_t* b) {
 }  // namespace
 
 RecordStore::Found RecordStore::ReadRecord(uint8_t* record, size_t size, OpenWait wait) {
+    if (state_ == FileState::NotLoaded) files_.RemoveLeftovers(name_);
     std::unique_ptr<RecordFile> file = OpenForReading(files_, name_, wait);
     if (!file) return files_.Missing(name_) ? Found::Missing : Found::Unreadable;
-    std::vector<uint8_t> bytes(size);
-    const size_t got = ReadFully(*file, bytes.data(), size);
-    if (got == size && size >= 4 && FirstWord(bytes.data()) == magic_) {
-        std::copy(bytes.begin(), bytes.end(), record);
+    std::vector<uint8_t> bytes(std::max(size, kReadMax));
+    bytes.resize(ReadFully(*file, bytes.data(), bytes.size()));
+    // What was read is not the whole file: nothing can be told of it.
+    if (file->Failed()) return Found::Unreadable;
+    if (bytes.size() >= size && size >= 4 && FirstWord(bytes.data()) == magic_) {
+        std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), record);
+        tail_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
         return Found::Good;
     }
-    KeepDamaged(bytes.data(), got, *file);
-    return Found::Damaged;
-}
-
-// An empty file holds nothing to recover, and its copy would replace an
-// older one that may.
-void RecordStore::KeepDamaged(const uint8_t* head, size_t count, RecordFile& rest) {
-    if (count == 0) return;
+    // An empty file holds nothing to recover, and its copy would replace an
+    // older one that may.
+    if (bytes.empty()) return Found::Damaged;
     const std::string badName = std::string(name_) + ".bad";
-    if (std::unique_ptr<RecordFile> bad = files_.Open(badName.c_str(), "wb")) {
-        if (bad->Write(head, count)) CopyRest(rest, *bad, kDamagedCopyMax - std::min(count, kDamagedCopyMax));
+    return files_.ReplaceWhole(badName.c_str(), bytes.data(), bytes.size()) == SaveError::None
+               ? Found::Damaged
+               : Found::DamagedNotKept;
+}
+
+SaveError RecordStore::Write(const uint8_t* record, size_t size, bool fresh) {
+    // What follows the record now (another program may have written it
+    // since the file was read), or else what followed it then; a fresh file
+    // is the record alone.
+    if (fresh) {
+        tail_.clear();
+    } else if (std::unique_ptr<RecordFile> file = files_.OpenForReading(name_)) {
+        std::vector<uint8_t> now(std::max(size, kReadMax));
+        now.resize(ReadFully(*file, now.data(), now.size()));
+        if (!file->Failed())
+            tail_.assign(now.begin() + static_cast<std::ptrdiff_t>(std::min(size, now.size())), now.end());
     }
-}
-
-SaveError RecordStore::WriteFresh(const uint8_t* fallback, size_t size) {
-    std::unique_ptr<RecordFile> fresh = files_.Open(name_, "wb");
-    if (fresh && !fresh->Write(fallback, size)) return SaveError::DefaultNotWritten;
-    return SaveError::None;
-}
-
-SaveError RecordStore::WriteRecord(const uint8_t* record, size_t size, bool toDisk) {
-    std::unique_ptr<RecordFile> file = files_.Open(name_, "r+b");
-    if (!file) file = files_.Open(name_, "wb");
-    if (!file) return SaveError::NotOpened;
-    const bool written = file->Write(record, size) && (!toDisk || file->Commit());
-    return written ? SaveError::None : SaveError::NotWritten;
+    std::vector<uint8_t> bytes(record, record + size);
+    bytes.insert(bytes.end(), tail_.begin(), tail_.end());
+    const SaveError error = files_.ReplaceWhole(name_, bytes.data(), bytes.size());
+    state_ = error == SaveError::None ? FileState::Current : FileState::Behind;
+    return error;
 }
 
 StoreResult RecordStore::LoadBytes(const uint8_t* fallback, uint8_t* record, size_t size, OpenWait wait) {
     StoreResult result;
+    const FileState before = state_;
     const Found found = ReadRecord(record, size, wait);
-    if (found == Found::Unreadable) {
-        if (!everRead_) awaitingRead_ = true;
+    switch (found) {
+    case Found::Unreadable:
+        if (before == FileState::NotLoaded) state_ = FileState::Waiting;
         return result;
+    case Found::DamagedNotKept:
+        // The only copy of what the file held: left alone until a copy can
+        // be made. The program runs on the defaults meanwhile, or on the
+        // values it already holds.
+        if (before == FileState::NotLoaded) {
+            std::copy(fallback, fallback + size, record);
+            result.filled = true;
+        }
+        state_ = FileState::Waiting;
+        result.error = SaveError::DefaultNotWritten;
+        return result;
+    case Found::Good:
+        state_ = FileState::Current;
+        break;
+    case Found::Missing:
+    case Found::Damaged: {
+        std::copy(fallback, fallback + size, record);
+        const SaveError written = Write(fallback, size, true);
+        // A file that cannot be created at all is passed over silently.
+        if (written == SaveError::NotWritten) result.error = SaveError::DefaultNotWritten;
+        break;
+    }
     }
     result.filled = true;
-    result.caughtUp = awaitingRead_;
-    everRead_ = true;
-    awaitingRead_ = false;
-    behind_ = false;
-    if (found != Found::Good) {
-        std::copy(fallback, fallback + size, record);
-        result.error = WriteFresh(fallback, size);
-    }
+    result.caughtUp = before == FileState::Waiting;
     return result;
 }
 
-StoreResult RecordStore::SaveBytes(const uint8_t* record, uint8_t* read, size_t size, bool toDisk) {
+StoreResult RecordStore::CatchUpBytes(uint8_t* read, size_t size) {
     StoreResult result;
-    if (awaitingRead_) {
-        const Found found = ReadRecord(read, size, OpenWait::No);
-        if (found == Found::Unreadable) {
+    if (state_ != FileState::Waiting) return result;
+    switch (ReadRecord(read, size, OpenWait::No)) {
+    case Found::Unreadable:
+    case Found::DamagedNotKept:
+        return result;
+    case Found::Good:
+        result.filled = true;
+        break;
+    case Found::Missing:
+    case Found::Damaged:
+        // Nothing of the user's to take: the values held are written.
+        freshFile_ = true;
+        break;
+    }
+    state_ = FileState::Current;
+    result.caughtUp = true;
+    return result;
+}
+
+StoreResult RecordStore::SaveBytes(const uint8_t* record, uint8_t* read, size_t size) {
+    StoreResult result;
+    if (state_ == FileState::Waiting) {
+        result = CatchUpBytes(read, size);
+        if (!result.caughtUp) {
             result.error = SaveError::NotOpened;
             return result;
         }
-        awaitingRead_ = false;
-        everRead_ = true;
-        if (found == Found::Good) {
-            result.filled = true;
-            result.caughtUp = true;
-            return result;
-        }
-        // Gone, or damaged and kept: nothing of the user's to take, and the
-        // values held (the defaults and this run's changes) are written.
+        if (result.filled) return result;
     }
-    result.error = WriteRecord(record, size, toDisk);
-    behind_ = result.error != SaveError::None;
+    result.error = Write(record, size, freshFile_);
+    freshFile_ = false;
     return result;
 }
 

@@ -1,28 +1,14 @@
 #include "common/UserProgramTable.h"
 
+#include <algorithm>
+
 namespace suite {
 
-std::string& UserProgramReader::Field(int line) {
-    UserProgramSlot& slot = table_.slots[static_cast<size_t>(line / kUserProgramFieldsPerSlot)];
-    switch (line % kUserProgramFieldsPerSlot) {
-    case 0:
-        return slot.filename;
-    case 1:
-        return slot.process;
-    default:
-        return slot.title;
-    }
-}
-
-void UserProgramReader::EndLine() {
-    if (!Full()) {
-        std::string& field = Field(line_);
-        if (tooLong_) {
-            field.clear();
-        } else {
-            field.assign(current_.c_str());  // up to the first zero byte
-        }
-        ++line_;
+void UserProgramLineSplitter::EndLine() {
+    if (!Overflowed()) {
+        if (tooLong_) current_.clear();
+        keptChars_ += current_.size();
+        lines_.lines.push_back(std::move(current_));
     }
     current_.clear();
     crRun_ = 0;
@@ -30,19 +16,13 @@ void UserProgramReader::EndLine() {
     pending_ = false;
 }
 
-void UserProgramReader::Append(size_t count, char c) {
-    if (tooLong_) return;
-    if (count > kUserProgramFieldMax - current_.size()) {
-        tooLong_ = true;
-        current_.clear();
-        return;
-    }
-    current_.append(count, c);
-}
-
-void UserProgramReader::Feed(std::string_view bytes) {
+void UserProgramLineSplitter::Feed(std::string_view bytes) {
     for (char c : bytes) {
-        if (Full()) return;
+        if (Overflowed()) return;
+        if (Full()) {
+            lines_.complete = false;  // a line past the last one kept
+            return;
+        }
         if (c == '\n') {
             EndLine();  // the CRs just before it belong to the line end
             continue;
@@ -52,17 +32,55 @@ void UserProgramReader::Feed(std::string_view bytes) {
             ++crRun_;
             continue;
         }
-        if (crRun_ > 0) {
-            Append(crRun_, '\r');  // CRs inside the text are text
+        if (tooLong_) continue;
+        // The line so far with its inner CRs and this byte.
+        const size_t adding = crRun_ + 1;
+        if (adding > limits_.lineChars - current_.size()) {
+            tooLong_ = true;
+            current_.clear();
             crRun_ = 0;
+            continue;
         }
-        Append(1, c);
+        // Whole lines only are kept, and none once the limit is passed.
+        if (adding > limits_.chars - keptChars_ - current_.size()) {
+            lines_.complete = false;
+            current_.clear();
+            return;
+        }
+        current_.append(crRun_, '\r');  // CRs inside the text are text
+        crRun_ = 0;
+        current_.push_back(c);
     }
 }
 
-UserProgramTable UserProgramReader::Finish() {
-    if (pending_) EndLine();
-    return table_;
+UserProgramLines UserProgramLineSplitter::Finish() {
+    if (pending_ && !Overflowed() && !Full()) EndLine();
+    return std::move(lines_);
+}
+
+std::string UserProgramFieldOfLine(const std::string& line) {
+    if (line.size() > kUserProgramFieldMax) return {};
+    return std::string(line.c_str());  // up to the first zero byte
+}
+
+UserProgramTable UserProgramTableOfLines(const UserProgramLines& lines) {
+    UserProgramTable table;
+    size_t line = 0;
+    for (UserProgramSlot& slot : table.slots) {
+        for (std::string* field : {&slot.filename, &slot.process, &slot.title}) {
+            if (line < lines.lines.size()) *field = UserProgramFieldOfLine(lines.lines[line]);
+            ++line;
+        }
+    }
+    return table;
+}
+
+UserProgramLineSplitter::Limits UserProgramReader::ReaderLimits() {
+    UserProgramLineSplitter::Limits limits;
+    limits.lines = kUserProgramSlots * kUserProgramFieldsPerSlot;
+    limits.chars = SIZE_MAX;  // bounded by the lines and their length
+    limits.lineChars = kUserProgramFieldMax;
+    return limits;
 }
 
 UserProgramTable ParseUserPrograms(std::string_view text) {
@@ -71,69 +89,28 @@ UserProgramTable ParseUserPrograms(std::string_view text) {
     return reader.Finish();
 }
 
-UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read) {
-    UserProgramReader reader;
-    char buffer[4096];
-    for (size_t total = 0; !reader.Full() && total < kUserProgramFileMax;) {
-        const size_t got = read(buffer, sizeof buffer);
+bool FeedUserProgramFile(RecordFile& file, const std::function<bool(std::string_view)>& feed) {
+    std::array<uint8_t, 4096> buffer;
+    for (size_t total = 0; total < kUserProgramFileMax;) {
+        const size_t got = file.Read(buffer.data(), std::min(buffer.size(), kUserProgramFileMax - total));
         if (got == 0) break;
-        reader.Feed(std::string_view(buffer, got));
+        if (!feed(std::string_view(reinterpret_cast<const char*>(buffer.data()), got))) return true;
         total += got;
     }
-    return reader.Finish();
+    return !file.Failed();
 }
 
 bool LoadUserProgramFile(FileSystem& files, const char* name, UserProgramTable& table) {
-    const std::unique_ptr<RecordFile> file = files.Open(name, "rb");
-    if (!file) {
-        table = UserProgramTable{};
-        return false;
-    }
-    table = ReadUserPrograms([&file](char* data, size_t size) {
-        return file->Read(reinterpret_cast<uint8_t*>(data), size);
+    table = UserProgramTable{};
+    const std::unique_ptr<RecordFile> file = files.OpenForReading(name);
+    if (!file) return false;
+    UserProgramReader reader;
+    const bool whole = FeedUserProgramFile(*file, [&reader](std::string_view bytes) {
+        reader.Feed(bytes);
+        return !reader.Full();
     });
-    return true;
-}
-
-void UserProgramLineSplitter::EndLine() {
-    if (lines_.lines.size() >= kUserProgramKeptLinesMax) lines_.complete = false;
-    if (!Overflowed()) {
-        keptBytes_ += current_.size();
-        lines_.lines.push_back(std::move(current_));
-    }
-    current_.clear();
-    crRun_ = 0;
-    pending_ = false;
-}
-
-void UserProgramLineSplitter::Feed(std::string_view bytes) {
-    for (char c : bytes) {
-        if (Overflowed()) return;
-        if (c == '\n') {
-            EndLine();
-            continue;
-        }
-        pending_ = true;
-        if (c == '\r') {
-            ++crRun_;
-            continue;
-        }
-        // The line so far with its inner CRs and this byte; whole lines only
-        // are kept, and none once the limit is passed.
-        if (crRun_ + 1 > kUserProgramKeptMax - keptBytes_ - current_.size()) {
-            lines_.complete = false;
-            current_.clear();
-            return;
-        }
-        current_.append(crRun_, '\r');
-        crRun_ = 0;
-        current_.push_back(c);
-    }
-}
-
-UserProgramLines UserProgramLineSplitter::Finish() {
-    if (pending_) EndLine();
-    return std::move(lines_);
+    if (whole) table = reader.Finish();
+    return whole;
 }
 
 std::string StorableUserProgramField(std::string_view text) {

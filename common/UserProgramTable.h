@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,35 +31,79 @@ struct UserProgramTable {
     std::array<UserProgramSlot, kUserProgramSlots> slots;
 };
 
-// Reading rules, the same for every reader:
-// - one line per field, in slot order; lines after the fifteenth are not read;
-// - a line ends at LF; the LF and the CRs right before it are not part of
-//   the field (so CR LF and a bare LF both end a line); a last line without
-//   a line end is taken whole;
-// - lines the file does not have give empty fields;
-// - a field is text up to its first zero byte;
-// - a line longer than kUserProgramFieldMax characters is consumed whole
-//   and gives an empty field: cut short it would name another file.
-class UserProgramReader {
+// The file's lines as it holds them. The line rule, the same for every
+// reader and writer: a line ends at LF, and the CRs right before it belong
+// to the line end (so CR LF and a bare LF both end a line); a CR inside a
+// line is text; a last line without a line end counts.
+struct UserProgramLines {
+    std::vector<std::string> lines;  // each without its line end
+    // False when the file held more than the splitter keeps (its limits):
+    // `lines` then has the whole lines before that.
+    bool complete = true;
+};
+
+// The most of one file kept in memory for writing it back: far beyond any
+// file the programs write, small beside the memory of a 32-bit program.
+constexpr size_t kUserProgramKeptMax = 1u << 20;   // characters of text
+constexpr size_t kUserProgramKeptLinesMax = 65536;  // lines
+
+// Splits bytes fed in pieces of any size into lines by the line rule.
+class UserProgramLineSplitter {
 public:
-    // Feeds the file's bytes in order, in pieces of any size.
+    struct Limits {
+        size_t lines = kUserProgramKeptLinesMax;  // more lines: not complete
+        size_t chars = kUserProgramKeptMax;       // more text: not complete
+        // A longer line is consumed whole and kept empty (a reader's field
+        // cut short would name another file); the lines after it go on.
+        size_t lineChars = SIZE_MAX;
+    };
+    UserProgramLineSplitter() = default;
+    explicit UserProgramLineSplitter(Limits limits) : limits_(limits) {}
+
     void Feed(std::string_view bytes);
-    // Ends the input; the last unterminated line counts as a line.
-    UserProgramTable Finish();
-    // True once fifteen lines were read: the rest of the file is not needed.
-    bool Full() const { return line_ >= kUserProgramSlots * kUserProgramFieldsPerSlot; }
+    UserProgramLines Finish();
+    // True once the file passed what is kept: the rest is not kept.
+    bool Overflowed() const { return !lines_.complete; }
+    // True once as many lines as kept were split: more are not kept (and a
+    // reader needs no more).
+    bool Full() const { return lines_.lines.size() >= limits_.lines; }
 
 private:
     void EndLine();
-    void Append(size_t count, char c);
-    std::string& Field(int line);
 
-    UserProgramTable table_;
-    int line_ = 0;
+    Limits limits_;
+    UserProgramLines lines_;
+    size_t keptChars_ = 0;
     std::string current_;   // the line so far, without a run of CRs at its end
     size_t crRun_ = 0;      // CRs seen since the last other byte of the line
-    bool tooLong_ = false;
+    bool tooLong_ = false;  // the line passed limits_.lineChars
     bool pending_ = false;  // bytes of an unterminated line were fed
+};
+
+// The field a line gives: its text up to the first zero byte; a line longer
+// than kUserProgramFieldMax characters gives an empty field.
+std::string UserProgramFieldOfLine(const std::string& line);
+
+// The fields of the file's first fifteen lines, in slot order; lines the
+// file does not have give empty fields.
+UserProgramTable UserProgramTableOfLines(const UserProgramLines& lines);
+
+// Reading rules, the same for every reader: the line rule above, the fields
+// of the first fifteen lines as UserProgramFieldOfLine gives them; the
+// lines after the fifteenth are not read.
+class UserProgramReader {
+public:
+    UserProgramReader() : lines_(ReaderLimits()) {}
+    // Feeds the file's bytes in order, in pieces of any size.
+    void Feed(std::string_view bytes) { lines_.Feed(bytes); }
+    // Ends the input; the last unterminated line counts as a line.
+    UserProgramTable Finish() { return UserProgramTableOfLines(lines_.Finish()); }
+    // True once fifteen lines were read: the rest of the file is not needed.
+    bool Full() const { return lines_.Full(); }
+
+private:
+    static UserProgramLineSplitter::Limits ReaderLimits();
+    UserProgramLineSplitter lines_;
 };
 
 UserProgramTable ParseUserPrograms(std::string_view text);
@@ -67,49 +112,14 @@ UserProgramTable ParseUserPrograms(std::string_view text);
 // (or a device that never ends) is taken as ending there.
 constexpr size_t kUserProgramFileMax = 64u << 20;
 
-// Reads from `read` (bytes into a buffer of the given size; 0 at the end)
-// until the end, the fifteenth line or kUserProgramFileMax bytes.
-UserProgramTable ReadUserPrograms(const std::function<size_t(char*, size_t)>& read);
+// Feeds the file to `feed` in pieces, until the end, kUserProgramFileMax
+// bytes, or `feed` answers false (it needs no more); false when a read
+// failed: what was fed is not the whole file.
+bool FeedUserProgramFile(RecordFile& file, const std::function<bool(std::string_view)>& feed);
 
-// Reads the file `name`; false when it cannot be opened, and the table then
-// holds five empty slots. Never creates the file.
+// Reads the file `name`; false when it cannot be opened or a read fails,
+// and the table then holds five empty slots. Never creates the file.
 bool LoadUserProgramFile(FileSystem& files, const char* name, UserProgramTable& table);
-
-// The file's lines as it holds them, for a writer that keeps what the
-// readers do not show: a line of more than kUserProgramFieldMax characters,
-// text after a zero byte, the lines after the fifteenth. The line rule is
-// the readers': a line ends at LF, and the CRs right before it belong to
-// the line end; a last line without a line end counts.
-struct UserProgramLines {
-    std::vector<std::string> lines;  // each without its line end
-    // False when the file held more than a program keeps
-    // (kUserProgramKeptMax, kUserProgramKeptLinesMax): `lines` then has the
-    // whole lines before that.
-    bool complete = true;
-};
-
-// The most of one file kept in memory: far beyond any file the programs
-// write, small beside the memory of a 32-bit program.
-constexpr size_t kUserProgramKeptMax = 1u << 20;   // characters of text
-constexpr size_t kUserProgramKeptLinesMax = 65536;  // lines
-
-// Splits bytes fed in pieces of any size into UserProgramLines.
-class UserProgramLineSplitter {
-public:
-    void Feed(std::string_view bytes);
-    UserProgramLines Finish();
-    // True once the file passed what is kept: the rest is not kept.
-    bool Overflowed() const { return !lines_.complete; }
-
-private:
-    void EndLine();
-
-    UserProgramLines lines_;
-    size_t keptBytes_ = 0;
-    std::string current_;   // the line so far, without a run of CRs at its end
-    size_t crRun_ = 0;      // CRs seen since the last other byte of the line
-    bool pending_ = false;  // bytes of an unterminated line were fed
-};
 
 // Writing rules: the fifteen fields in order, each line followed by CR LF.
 // A field the user set is written in its storable form, which the reading

@@ -15,6 +15,7 @@ int SlotLabelId(int slot) { return IDC_LABEL_Z + 2 * slot; }
 CTavFnDlg::CTavFnDlg(suite::FileSystem& files) : fx::Dialog(IDD), store_(files) {
     for (int slot = 0; slot < suite::kUserProgramSlots; ++slot)
         OnCommand(SlotButtonId(slot), [this, slot] { OnSlotButton(slot); }, BN_CLICKED);
+    OnTimer(kRetryTimerId, [this] { OnRetryTimer(); });
 }
 
 bool CTavFnDlg::OnInitDialog() {
@@ -33,6 +34,20 @@ bool CTavFnDlg::OnInitDialog() {
 void CTavFnDlg::LoadUserPrograms() {
     store_.Load(programs_);
     ShowSlotLabels();
+    KeepRetryTimer();
+}
+
+void CTavFnDlg::KeepRetryTimer() {
+    const bool waiting = store_.state() == suite::FileState::Waiting;
+    if (waiting && !TimerRunning(kRetryTimerId))
+        StartTimer(kRetryTimerId, suite::kCatchUpRetryMs);
+    else if (!waiting && TimerRunning(kRetryTimerId))
+        StopTimer(kRetryTimerId);
+}
+
+void CTavFnDlg::OnRetryTimer() {
+    if (store_.CatchUp(programs_).caughtUp) SaveAndShow();
+    KeepRetryTimer();
 }
 
 void CTavFnDlg::ShowSlotLabels() {
@@ -48,10 +63,17 @@ void CTavFnDlg::OnSlotButton(int slot) {
     CUserProgramDlg setting(programs_.slots[static_cast<size_t>(slot)], slot);
     const INT_PTR result = setting.DoModal(hwnd());
     if (setting.EndedByQuit() || result != IDOK) return;
+    SaveAndShow();
+}
+
+// The panel reads the file again only when it changed: after a save that
+// failed, it holds what it held, and so does the panel.
+void CTavFnDlg::SaveAndShow() {
     const suite::StoreResult saved = store_.Save(programs_);
     if (saved.caughtUp) saveErrors_.Clear();
     ShowSlotLabels();
-    TellPanel();
+    KeepRetryTimer();
+    if (saved.error == suite::SaveError::None) TellPanel();
     const std::string text = saveErrors_.Take(saved.error);
     if (!text.empty()) MessageBoxA(hwnd(), text.c_str(), suite::kTitleFnKeys, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -15,10 +15,18 @@ public:
 
 private:
     static constexpr UINT kPanelAnswerTimeoutMs = 5000;
+    static constexpr UINT_PTR kRetryTimerId = 1;
 
     bool OnInitDialog() override;
     void LoadUserPrograms();
     void OnSlotButton(int slot);
+    // While the file waits to be read: tries it again, and once it can be
+    // read, saves the user's slots merged with it.
+    void OnRetryTimer();
+    // Saves the table; shows the labels, tells the panel after a save that
+    // worked, and the first failure of a run.
+    void SaveAndShow();
+    void KeepRetryTimer();
     // The labels show what the file holds, which is what the panel runs.
     void ShowSlotLabels();
     void TellPanel();

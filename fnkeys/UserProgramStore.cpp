@@ -26,27 +26,26 @@ void TakeUnchangedFromFile(suite::UserProgramTable& table, const suite::UserProg
 // One pass feeds both the shared reader (what the programs show and run)
 // and the line splitter (what is written back); it stops early only once
 // neither needs more, and at the most any program reads.
-void UserProgramStore::ReadAll(suite::RecordFile& file) {
+bool UserProgramStore::ReadAll(suite::RecordFile& file) {
     suite::UserProgramReader reader;
     suite::UserProgramLineSplitter splitter;
-    std::array<char, 4096> buffer;
-    for (size_t total = 0; !(reader.Full() && splitter.Overflowed()) && total < suite::kUserProgramFileMax;) {
-        const size_t got = file.Read(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
-        if (got == 0) break;
-        const std::string_view bytes(buffer.data(), got);
+    const bool whole = suite::FeedUserProgramFile(file, [&](std::string_view bytes) {
         reader.Feed(bytes);
         splitter.Feed(bytes);
-        total += got;
-    }
+        return !(reader.Full() && splitter.Overflowed());
+    });
+    if (!whole) return false;
     stored_ = reader.Finish();
     kept_ = splitter.Finish();
+    return true;
 }
 
 void UserProgramStore::Load(suite::UserProgramTable& table) {
-    if (const std::unique_ptr<suite::RecordFile> file =
-            suite::OpenForReading(files_, name_, suite::OpenWait::AtStartUp)) {
-        ReadAll(*file);
-        awaitingRead_ = false;
+    files_.RemoveLeftovers(name_);
+    const std::unique_ptr<suite::RecordFile> file =
+        suite::OpenForReading(files_, name_, suite::OpenWait::AtStartUp);
+    if (file && ReadAll(*file)) {
+        state_ = suite::FileState::Current;
         table = stored_;
         return;
     }
@@ -54,46 +53,67 @@ void UserProgramStore::Load(suite::UserProgramTable& table) {
     kept_ = suite::UserProgramLines{};
     table = stored_;
     // Held by another program or not readable now: not a missing file.
-    awaitingRead_ = !files_.Missing(name_);
-    if (!awaitingRead_) Save(table);
+    if (file || !files_.Missing(name_)) {
+        state_ = suite::FileState::Waiting;
+        return;
+    }
+    Save(table);
 }
 
-void UserProgramStore::KeepWhole() {
+bool UserProgramStore::KeepWhole() {
+    const std::unique_ptr<suite::RecordFile> from = files_.OpenForReading(name_);
+    if (!from) return false;
+    std::string bytes;
+    if (!suite::FeedUserProgramFile(*from, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        }))
+        return false;
     const std::string badName = std::string(name_) + ".bad";
-    const std::unique_ptr<suite::RecordFile> from = files_.Open(name_, "rb");
-    if (!from) return;
-    if (const std::unique_ptr<suite::RecordFile> to = files_.Open(badName.c_str(), "wb"))
-        suite::CopyRest(*from, *to, suite::kUserProgramFileMax);
+    return files_.ReplaceWhole(badName.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ==
+           suite::SaveError::None;
+}
+
+suite::StoreResult UserProgramStore::CatchUp(suite::UserProgramTable& table) {
+    suite::StoreResult result;
+    if (state_ != suite::FileState::Waiting) return result;
+    const std::unique_ptr<suite::RecordFile> file = files_.OpenForReading(name_);
+    if (file) {
+        const suite::UserProgramTable before = stored_;
+        if (!ReadAll(*file)) return result;
+        TakeUnchangedFromFile(table, before, stored_);
+        result.filled = true;
+    } else if (!files_.Missing(name_)) {
+        return result;
+    }
+    state_ = suite::FileState::Current;
+    result.caughtUp = true;
+    return result;
 }
 
 suite::StoreResult UserProgramStore::Save(suite::UserProgramTable& table) {
     suite::StoreResult result;
-    if (awaitingRead_) {
+    if (state_ == suite::FileState::Waiting) {
         // Written whole, so a file never read would lose the slots it holds.
-        if (const std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "rb")) {
-            const suite::UserProgramTable before = stored_;
-            ReadAll(*file);
-            TakeUnchangedFromFile(table, before, stored_);
-            result.filled = true;
-            result.caughtUp = true;
-        } else if (!files_.Missing(name_)) {
+        result = CatchUp(table);
+        if (!result.caughtUp) {
             result.error = suite::SaveError::NotOpened;
             return result;
         }
-        awaitingRead_ = false;
     }
-    if (!kept_.complete) KeepWhole();
-    const std::vector<std::string> lines = suite::UserProgramLinesFor(table, stored_, kept_);
-    const std::string text = suite::JoinUserProgramLines(lines);
-    const std::unique_ptr<suite::RecordFile> file = files_.Open(name_, "wb");
-    if (!file) {
-        result.error = suite::SaveError::NotOpened;
-        return result;
-    }
-    if (!file->Write(reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
+    // The lines past what is kept would be lost: a copy of them first.
+    if (!kept_.complete && !KeepWhole()) {
         result.error = suite::SaveError::NotWritten;
         return result;
     }
+    const std::vector<std::string> lines = suite::UserProgramLinesFor(table, stored_, kept_);
+    const std::string text = suite::JoinUserProgramLines(lines);
+    result.error = files_.ReplaceWhole(name_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (result.error != suite::SaveError::None) {
+        state_ = suite::FileState::Behind;
+        return result;
+    }
+    state_ = suite::FileState::Current;
     stored_ = suite::ParseUserPrograms(text);
     kept_ = suite::UserProgramLines{lines, true};
     return result;

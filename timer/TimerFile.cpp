@@ -53,10 +53,17 @@ StoreResult TimerFile::Load(StoredTimer& values, OpenWait wait) {
     return result;
 }
 
-StoreResult TimerFile::Save(StoredTimer& values) {
-    TimerRecord read{};
-    const StoreResult result = store_.Save(MakeTimerRecord(values), read);
-    if (result.filled) values = ReadTimerRecord(read);
+StoreResult TimerFile::Save(const StoredTimer& values, StoredTimer& read) {
+    TimerRecord record{};
+    const StoreResult result = store_.Save(MakeTimerRecord(values), record);
+    if (result.filled) read = ReadTimerRecord(record);
+    return result;
+}
+
+StoreResult TimerFile::CatchUp(StoredTimer& read) {
+    TimerRecord record{};
+    const StoreResult result = store_.CatchUp(record);
+    if (result.filled) read = ReadTimerRecord(record);
     return result;
 }
 

@@ -55,7 +55,8 @@ TimerRecord MakeTimerRecord(const StoredTimer& values);
 StoredTimer ReadTimerRecord(const TimerRecord& record);
 
 // The record file's rules (missing, damaged and unreadable files, the .bad
-// copy, saves while the file waits to be read) are suite::RecordStore's.
+// copy, whole-file saves, saves while the file waits to be read) are
+// suite::RecordStore's.
 class TimerFile {
 public:
     explicit TimerFile(FileSystem& files, const char* name = kTimerFileName)
@@ -64,17 +65,20 @@ public:
     // Reads the values. A missing, short or foreign file is replaced by the
     // default record first (a file that cannot be created is passed over
     // silently); a default record written short is SaveError (1). A file that
-    // exists but cannot be opened now leaves `values` as they are;
-    // OpenWait::AtStartUp tries it again for a moment first.
+    // exists but cannot be read now leaves `values` as they are;
+    // OpenWait::AtStartUp tries it again for a moment first. caughtUp: the
+    // file waited for was read at last (`values` are the file's when filled).
     StoreResult Load(StoredTimer& values, OpenWait wait = OpenWait::No);
-    // Writes the record over the start of the file, creating it when needed.
-    // While no load could read the file yet, the save reads it instead: when
-    // it can, `values` take its values (caughtUp) and nothing is written;
-    // when it cannot, nothing is written (NotOpened).
-    StoreResult Save(StoredTimer& values);
+    // Replaces the file with the record of `values`. While the file waits to
+    // be read, reads it instead: when it can, `read` gets its values
+    // (filled, caughtUp) and nothing is written; when it cannot, nothing is
+    // written (NotOpened).
+    StoreResult Save(const StoredTimer& values, StoredTimer& read);
+    // While the file waits to be read: when it can be read now, caughtUp,
+    // with `read` holding its values when filled. Otherwise nothing.
+    StoreResult CatchUp(StoredTimer& read);
+    suite::FileState state() const { return store_.state(); }
     const char* name() const { return store_.name(); }
-    // The last save did not reach the file, which holds older values.
-    bool behind() const { return store_.behind(); }
 
 private:
     suite::RecordStore store_;

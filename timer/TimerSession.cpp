@@ -36,30 +36,55 @@ void TimerSession::RestartFromValues() {
     lastShownSecond_ = clock_.Now();
 }
 
+void TimerSession::CaughtUp(const StoreResult& caught, const StoredTimer& file) {
+    notice_.Clear();
+    if (caught.filled) {
+        const StoredTimer held = values_;
+        values_ = file;
+        if (userSet_.stopwatch) values_.stopwatchSeconds = held.stopwatchSeconds;
+        if (userSet_.alarmChecked) values_.alarmChecked = held.alarmChecked;
+        if (userSet_.period) values_.alarmPeriod = held.alarmPeriod;
+        if (userSet_.remaining) values_.alarmRemaining = held.alarmRemaining;
+        if (userSet_.action) values_.alarmAction = held.alarmAction;
+        RestartFromValues();
+    }
+    userSet_ = UserSet{};
+    StoredTimer unused;
+    const StoreResult saved = file_.Save(values_, unused);
+    if (saved.error != SaveError::None) Report(saved.error);
+    if (showFileRead_) showFileRead_();
+}
+
 void TimerSession::LoadState() {
-    const StoreResult loaded = file_.Load(values_, startedUp_ ? OpenWait::No : OpenWait::AtStartUp);
+    StoredTimer read = values_;
+    const StoreResult loaded = file_.Load(read, startedUp_ ? OpenWait::No : OpenWait::AtStartUp);
     startedUp_ = true;
+    lastRetry_ = clock_.Monotonic();
+    if (loaded.caughtUp) {
+        CaughtUp(loaded, read);
+        return;
+    }
+    if (loaded.filled) values_ = read;
     RestartFromValues();
-    if (loaded.caughtUp) notice_.Clear();
     // A load that wrote nothing is no successful write: it does not let a
     // failure already shown show again.
     if (loaded.error != SaveError::None) Report(loaded.error);
 }
 
 void TimerSession::SaveState() {
-    const StoreResult saved = file_.Save(values_);
-    if (!saved.caughtUp) {
-        Report(saved.error);
+    StoredTimer read;
+    const StoreResult saved = file_.Save(values_, read);
+    if (saved.caughtUp) {
+        CaughtUp(saved, read);
         return;
     }
-    notice_.Clear();
-    RestartFromValues();
-    if (showFileRead_) showFileRead_();
+    Report(saved.error);
 }
 
 void TimerSession::SuspendSave() {
     if (suspended_) return;
     suspended_ = true;
+    ticksSuspended_ = 0;
     SaveState();
 }
 
@@ -67,7 +92,9 @@ void TimerSession::ResumeLoad() {
     if (!suspended_) return;
     suspended_ = false;
     // The suspend's save did not reach the file: it holds an older state.
-    if (file_.behind()) {
+    // The values held, which stood still while asleep, go on instead (as
+    // they do when a file still waited for cannot be read by the load).
+    if (file_.state() == suite::FileState::Behind) {
         RestartFromValues();
         return;
     }
@@ -92,9 +119,21 @@ TickResult TimerSession::Tick() {
         r.clockText = FormatClock(clock_.Local(now));
     }
     // Saved for a suspend: the resume reloads that state, so nothing counts
-    // until then.
-    if (suspended_) return r;
+    // until then, or until the machine has clearly been running for a while
+    // without one; the instruments then go on from where they stood, the
+    // sleep not counted.
+    if (suspended_) {
+        if (++ticksSuspended_ < kTicksWithoutResume) return r;
+        suspended_ = false;
+        RestartFromValues();
+    }
     const MonotonicMs elapsedNow = clock_.Monotonic();
+    if (file_.state() == suite::FileState::Waiting && elapsedNow - lastRetry_ >= suite::kCatchUpRetryMs) {
+        lastRetry_ = elapsedNow;
+        StoredTimer read;
+        const StoreResult caught = file_.CatchUp(read);
+        if (caught.caughtUp) CaughtUp(caught, read);
+    }
     if (AdvanceStopwatch(elapsedNow) || r.clockRefreshed) {
         r.stopwatchShown = true;
         r.stopwatchText = FormatDuration(values_.stopwatchSeconds);
@@ -128,13 +167,16 @@ bool TimerSession::AdvanceCountdown(MonotonicMs now) {
 Text TimerSession::ResetStopwatch() {
     stopwatchStart_ = clock_.Monotonic();
     values_.stopwatchSeconds = 0;
+    userSet_.stopwatch = true;
     SaveState();
-    // The save may have read the stopwatch of a file it had waited for.
-    return values_.stopwatchSeconds == 0 ? ZeroDuration() : FormatDuration(values_.stopwatchSeconds);
+    return ZeroDuration();
 }
 
 void TimerSession::ToggleAlarm() {
     values_.alarmChecked = !values_.alarmChecked;
+    userSet_.alarmChecked = true;
+    // The countdown the user armed is the one shown.
+    userSet_.remaining = true;
     SaveState();
 }
 
@@ -142,6 +184,7 @@ PeriodPositions TimerSession::SelectPeriod(int hoursPosition, int minutesPositio
     PeriodPositions p{std::clamp(hoursPosition, 0, kHourEntries - 1),
                       std::clamp(minutesPosition, 0, kMinuteEntries - 1)};
     values_.alarmPeriod = p.hours * 3600 + p.minutes * kMinuteStep * 60;
+    userSet_.period = true;
     if (values_.alarmPeriod < kMinPeriod) {
         values_.alarmPeriod = kMinPeriod;
         p = periodPositions();
@@ -152,11 +195,14 @@ PeriodPositions TimerSession::SelectPeriod(int hoursPosition, int minutesPositio
 void TimerSession::SelectAction(int position) {
     if (position < 0 || position >= kActionCount) return;
     values_.alarmAction = position;
+    userSet_.action = true;
     SaveState();
 }
 
 void TimerSession::ResetCountdown() {
     values_.alarmRemaining = values_.alarmPeriod;
+    userSet_.remaining = true;
+    userSet_.period = true;
     countdownMark_ = clock_.Monotonic();
 }
 

@@ -36,9 +36,10 @@ public:
     // on with its state in memory.
     TimerSession(Clock& clock, FileSystem& files, std::function<void(const char*)> showError);
 
-    // `show` runs when a save found the file, which could not be read until
-    // then, readable: the session restarted from its values as at start-up,
-    // and the window shows them again.
+    // `show` runs when the file, which could not be read until then, was
+    // read at last (by a save, a load or the tick's retry): the settings the
+    // user changed during this run keep the user's values, the others come
+    // from the file, that is saved at once, and the window shows it again.
     void OnFileRead(std::function<void()> show) { showFileRead_ = std::move(show); }
 
     // Reads the file (writing the default record when it is missing, short
@@ -46,13 +47,15 @@ public:
     // first load, at start-up, waits a moment for a file that exists but
     // cannot be opened.
     void LoadState();
-    // Writes the file; while it could not be read yet, reads it instead
-    // (see OnFileRead).
+    // Writes the file; while it could not be read yet, reads it first (see
+    // OnFileRead).
     void SaveState();
     // Saves once before a suspend; later calls do nothing until a resume.
     // Until then the stopwatch and the countdown stand still: a tick that
     // comes after the machine wakes but before the resume is reported must
-    // not count the time asleep.
+    // not count the time asleep. A resume that is never reported (a suspend
+    // given up without a notice) ends that once kTicksWithoutResume ticks
+    // came: the instruments go on from where they stood.
     void SuspendSave();
     // After a resume: reloads what SuspendSave wrote, so the time spent
     // suspended is left out. When that save did not reach the file, the
@@ -69,7 +72,8 @@ public:
     // The window's half-second tick: the clock line once per new calendar
     // second; the stopwatch and the countdown by the whole seconds elapsed
     // on the steady clock since they last moved (a late tick moves them by
-    // all it missed at once).
+    // all it missed at once). While the file waits to be read, it is tried
+    // again every suite::kCatchUpRetryMs.
     TickResult Tick();
 
     // Stopwatch "Reset": saves; returns the new stopwatch text, "0:00:00"
@@ -98,8 +102,26 @@ public:
     PeriodPositions periodPositions() const;
     Text countdownText() const { return FormatDuration(values_.alarmRemaining); }
 
+    // Ticks after a suspend with no resume before the instruments go on by
+    // themselves: a minute of half-second ticks, so the machine has clearly
+    // been running.
+    static constexpr int kTicksWithoutResume = 120;
+
 private:
+    // What the user set during this run, which a file read late does not
+    // take back.
+    struct UserSet {
+        bool stopwatch = false;
+        bool alarmChecked = false;
+        bool period = false;
+        bool remaining = false;
+        bool action = false;
+    };
+
     void Report(SaveError error);
+    // The file waited for was read (`file` holds its values when filled):
+    // merges, saves, shows.
+    void CaughtUp(const StoreResult& caught, const StoredTimer& file);
     // The stopwatch and the countdown go on from the values, from now.
     void RestartFromValues();
     // Advances the stopwatch reading, which never runs back; true when it
@@ -125,7 +147,10 @@ private:
     // it moves on armed or not, so arming never counts the time disarmed.
     MonotonicMs countdownMark_ = 0;
     bool suspended_ = false;
+    int ticksSuspended_ = 0;       // ticks since the suspend's save
     bool finalSaved_ = false;
+    UserSet userSet_;
+    MonotonicMs lastRetry_ = 0;    // steady time of the last read of a file waited for
 };
 
 }  // namespace timer

@@ -18,6 +18,7 @@ PanelControls::PanelControls(MainWindow& window, ctrl::ControllerProtocol& proto
 void PanelControls::LoadModel() {
     const StoreResult loaded = settings_.Load(state_, OpenWait::AtStartUp);
     if (loaded.error != SaveError::None) ReportSaveError(loaded.error);
+    KeepRetryTimer();
     LoadUserPrograms();
     // No kind shown: with no window attached yet this only records OsdNone.
     osd_.ShowOsd(false, OsdNone);
@@ -80,7 +81,18 @@ ctrl::HardwareSnapshot PanelControls::PushState() const {
 
 void PanelControls::SaveSettings() { AfterSave(settings_.Save(state_)); }
 
-void PanelControls::SaveSettingsToDisk() { AfterSave(settings_.Save(state_, true)); }
+// Every save puts the file on the disk itself, which the suspend needs.
+void PanelControls::SaveSettingsToDisk() { SaveSettings(); }
+
+void PanelControls::CatchUpSettings() { AfterSave(settings_.CatchUp(state_)); }
+
+void PanelControls::KeepRetryTimer() {
+    const bool waiting = settings_.state() == FileState::Waiting;
+    if (waiting && !window_.TimerRunning(kTimerSettingsRetry))
+        window_.StartTimer(kTimerSettingsRetry, suite::kCatchUpRetryMs);
+    else if (!waiting && window_.TimerRunning(kTimerSettingsRetry))
+        window_.StopTimer(kTimerSettingsRetry);
+}
 
 // After a resume; the resume pushes the state itself.
 void PanelControls::LoadSettings() {
@@ -88,11 +100,14 @@ void PanelControls::LoadSettings() {
     // suspend, a full disk): it holds older settings than the state, which
     // is what the user chose. The state stays, the resume pushes it, and it
     // is saved again now.
-    if (settings_.behind()) {
+    if (settings_.state() == FileState::Behind) {
         SaveSettings();
         return;
     }
+    // A file still waited for keeps the state held; one read at last gives
+    // the user's settings merged with this run's changes, saved.
     const StoreResult loaded = settings_.Load(state_);
+    KeepRetryTimer();
     if (loaded.caughtUp) {
         settingsErrors_.Clear();
         if (controlsShown_) ShowStoredState();
@@ -102,15 +117,17 @@ void PanelControls::LoadSettings() {
     if (loaded.error != SaveError::None) ReportSaveError(loaded.error);
 }
 
-// The user's settings, unreadable since start-up, replace what this run
-// held, as after a resume: the controls show them and the controller gets
-// them (now, and in full once the push timer runs).
+// The user's settings, unreadable since start-up, merged with this run's
+// changes, as after a resume: the controls show them and the controller
+// gets them (now, and in full once the push timer runs).
 void PanelControls::AfterSave(const StoreResult& saved) {
+    KeepRetryTimer();
     if (!saved.caughtUp) {
         ReportSaveError(saved.error);
         return;
     }
     settingsErrors_.Clear();
+    if (saved.error != SaveError::None) ReportSaveError(saved.error);
     if (controlsShown_) ShowStoredState();
     if (!protocol_.synchronised()) return;  // synchronisation pushes the state
     power_.PushStoredState(kStatePushDelayMs);

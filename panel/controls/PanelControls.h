@@ -59,6 +59,9 @@ public:
     // "TavFn.dat" again. A read that fails (no file, or one that cannot be
     // opened now) is tried again by the next user program key.
     void LoadUserPrograms();
+    // While "TavWin.dat" waits to be read: tries it again (a periodic timer
+    // runs until it could be read).
+    void CatchUpSettings();
 
     // Posts WM_QUIT to the companion's window when it runs, otherwise starts
     // it. True when it was started.
@@ -147,6 +150,8 @@ private:
     // pushed to the controller.
     void AfterSave(const StoreResult& saved);
     void ReportSaveError(SaveError error);
+    // Runs the retry timer exactly while the settings file waits to be read.
+    void KeepRetryTimer();
     // The controls that show stored values, from the state.
     void ShowStoredState();
 

@@ -67,20 +67,58 @@ void ApplyRecordToState(const SettingsRecord& record, HardwareState& state) {
     }
 }
 
+static_assert(sizeof(kFieldRules) / sizeof(kFieldRules[0]) == 13, "one change flag per stored field");
+
+void SettingsFile::NoteChanges(const HardwareState& state) {
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        const FieldRule& rule = kFieldRules[i];
+        if (state.*rule.field != held_.*rule.field) changed_[i] = true;
+    }
+}
+
+StoreResult SettingsFile::Merge(StoreResult caught, const SettingsRecord& read, HardwareState& state) {
+    if (caught.filled) {
+        HardwareState file = state;
+        ApplyRecordToState(read, file);
+        for (size_t i = 0; i < changed_.size(); ++i) {
+            const FieldRule& rule = kFieldRules[i];
+            if (!changed_[i]) state.*rule.field = file.*rule.field;
+        }
+    }
+    changed_ = {};
+    held_ = state;
+    SettingsRecord unused{};
+    caught.error = store_.Save(MakeRecordFromState(state), unused).error;
+    return caught;
+}
+
 StoreResult SettingsFile::Load(HardwareState& state, OpenWait wait) {
+    const bool first = store_.state() == FileState::NotLoaded;
     SettingsRecord record = MakeDefaultRecord();
-    const StoreResult result = store_.Load(MakeDefaultRecord(), record, wait);
-    // A file that cannot be opened now keeps the state held; before any load
-    // has read it, that is the defaults, in memory only.
-    if (result.filled || !store_.everRead()) ApplyRecordToState(record, state);
+    StoreResult result = store_.Load(MakeDefaultRecord(), record, wait);
+    if (result.caughtUp) {
+        NoteChanges(state);
+        return Merge(result, record, state);
+    }
+    // A file that cannot be read now keeps the state held; at the first
+    // load that is the defaults, in memory only.
+    if (result.filled || first) ApplyRecordToState(record, state);
+    held_ = state;
     return result;
 }
 
-StoreResult SettingsFile::Save(HardwareState& state, bool toDisk) {
+StoreResult SettingsFile::Save(HardwareState& state) {
+    if (store_.state() == FileState::Waiting) NoteChanges(state);
+    held_ = state;
     SettingsRecord read{};
-    const StoreResult result = store_.Save(MakeRecordFromState(state), read, toDisk);
-    if (result.filled) ApplyRecordToState(read, state);
-    return result;
+    const StoreResult result = store_.Save(MakeRecordFromState(state), read);
+    return result.caughtUp ? Merge(result, read, state) : result;
+}
+
+StoreResult SettingsFile::CatchUp(HardwareState& state) {
+    SettingsRecord read{};
+    const StoreResult result = store_.CatchUp(read);
+    return result.caughtUp ? Merge(result, read, state) : result;
 }
 
 }  // namespace panel

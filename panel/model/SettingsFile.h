@@ -34,13 +34,21 @@ SettingsRecord MakeRecordFromState(const HardwareState& state);
 // (orientation, volume, mute) stay as they are.
 void ApplyRecordToState(const SettingsRecord& record, HardwareState& state);
 
+using suite::FileState;
 using suite::OpenWait;
 using suite::SaveError;
 using suite::SaveErrorText;
 using suite::StoreResult;
 
 // The record file's rules (missing, damaged and unreadable files, the .bad
-// copy, saves while the file waits to be read) are suite::RecordStore's.
+// copy, whole-file saves, saves while the file waits to be read) are
+// suite::RecordStore's.
+//
+// While the file waits to be read, every save notes which stored fields
+// changed since the one before (a change is saved at once, so each is the
+// user's or the controller's). When the file can be read at last (by a
+// save, a load or CatchUp), those fields keep the values held and the
+// others take the file's, and the result is saved at once (caughtUp).
 class SettingsFile {
 public:
     explicit SettingsFile(suite::FileSystem& files, const char* name = kSettingsFileName)
@@ -48,24 +56,29 @@ public:
 
     // Fills the stored fields of `state` from the file. A missing, short or
     // foreign file is replaced by the default record first. A file that
-    // exists but cannot be opened now is left alone, and `state` keeps what
-    // an earlier load gave it (the defaults, in memory, before any), so the
-    // next save writes the state held, not the defaults. OpenWait::AtStartUp:
-    // such a file is tried again for a moment first.
+    // exists but cannot be read now is left alone: the first load gives the
+    // defaults, in memory only; a later one keeps the state held.
+    // OpenWait::AtStartUp: such a file is tried again for a moment first.
     StoreResult Load(HardwareState& state, OpenWait wait = OpenWait::No);
-    // Writes the record of `state` over the start of the file, creating it
-    // when needed; bytes past the record are kept. toDisk: the record is on
-    // the disk itself when this returns (before the machine sleeps). While
-    // no load could read the file yet, the save reads it instead: when it
-    // can, the stored fields of `state` take its values (caughtUp) and
-    // nothing is written; when it cannot, nothing is written (NotOpened).
-    StoreResult Save(HardwareState& state, bool toDisk = false);
+    // Replaces the file with the record of `state`; bytes the file held past
+    // the record are kept. While the file waits to be read, reads it first
+    // (see above); when it still cannot, nothing is written (NotOpened).
+    StoreResult Save(HardwareState& state);
+    // While the file waits to be read: when it can be read now, merges and
+    // saves as above (caughtUp); otherwise does nothing.
+    StoreResult CatchUp(HardwareState& state);
+    FileState state() const { return store_.state(); }
     const char* name() const { return store_.name(); }
-    // The last save did not reach the file, which holds older settings.
-    bool behind() const { return store_.behind(); }
 
 private:
+    // After a read that caught up: the fields the user did not change take
+    // the file's values (`read`, when filled), and the result is saved.
+    StoreResult Merge(StoreResult caught, const SettingsRecord& read, HardwareState& state);
+    void NoteChanges(const HardwareState& state);
+
     suite::RecordStore store_;
+    HardwareState held_;                        // the state at the last load or save
+    std::array<bool, 13> changed_{};            // per stored field, while waiting
 };
 
 }  // namespace panel

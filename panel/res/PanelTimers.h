@@ -18,6 +18,7 @@ enum PanelTimerId : int {
     kTimerLanPoll = 116,        // wireless LAN link poll
     kTimerCameraRestart = 119,  // camera power-cycle: power on again
     kTimerOsdHide = 120,        // on-screen display timeout
+    kTimerSettingsRetry = 121,  // "TavWin.dat" read again while it waits to be read
 };
 
 constexpr unsigned kParsePeriodMs = 100;
@@ -50,6 +51,7 @@ constexpr PanelTimer kPanelTimers[] = {
     {kTimerLanPoll, fx::TimerKind::OneShot},
     {kTimerCameraRestart, fx::TimerKind::Periodic},
     {kTimerOsdHide, fx::TimerKind::Periodic},
+    {kTimerSettingsRetry, fx::TimerKind::Periodic},
 };
 
 // The kind of timer `id` (periodic for an id that is not one of ours).

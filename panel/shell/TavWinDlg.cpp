@@ -93,6 +93,7 @@ void CTavWinDlg::RegisterTimers() {
     add(panel::kTimerLanPoll, [this] { m_controls.Radios().Lan().PollLanLink(); });
     add(panel::kTimerCameraRestart, [this] { m_controls.Radios().Camera().OnCameraRestartTimer(); });
     add(panel::kTimerOsdHide, [this] { m_controls.Osd().OnHideTimer(); });
+    add(panel::kTimerSettingsRetry, [this] { m_controls.CatchUpSettings(); });
 }
 
 bool CTavWinDlg::TimersHeld() const {

@@ -1,8 +1,8 @@
-// Files in memory with the C library's mode semantics ("rb" and "r+b" need
-// the file, "wb" empties or creates it), and switches that make an open or
-// a write fail, or hold a file that exists for a number of opens as another
-// program would. Waits are recorded, not slept. For tests of the data-file
-// rules.
+// Files in memory with switches that make each step of a read or a whole-file
+// replace fail as a disk would (an open, a read after some bytes, a write
+// after some bytes, the flush, the replace itself), or hold a file that
+// exists for a number of opens as another program would. Waits are
+// recorded, not slept. For tests of the data-file rules.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -21,46 +21,77 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     std::map<std::string, Bytes> files;
-    std::set<std::string> failingModes;  // opens with these modes fail
-    bool writesFail = false;
-    size_t shortWriteBytes = 0;          // a failing write still stores this many
-    std::vector<std::string> opened;     // modes, in order
-    int commits = 0;                     // Commit calls that succeeded
-    bool commitsFail = false;
-    std::vector<std::string> unexpectedModes;
-    // Name -> how many more opens of it fail in any mode while it exists, as
-    // if another program held it without sharing (-1: every open).
+    // "rb": opens for reading fail; "wb": the temporary file of a replace
+    // cannot be made.
+    std::set<std::string> failingModes;
+    bool writesFail = false;             // the write of a replace fails...
+    size_t shortWriteBytes = 0;          // ...after storing this many bytes
+    bool commitsFail = false;            // the flush of a replace fails
+    bool replaceFails = false;           // the temporary cannot take the file's place
+    // The program ends in the middle of a replace: the temporary file stays
+    // as far as it was written, and the file itself is not touched.
+    bool endDuringReplace = false;
+    int commits = 0;                     // replaces whose bytes reached the disk
+    std::vector<std::string> opened;     // "rb" and "replace <name>", in order
+    // Name -> how many more opens (and replaces) of it fail while it exists,
+    // as if another program held it without sharing (-1: every one).
     std::map<std::string, int> held;
+    // Name -> a read of it fails once this many bytes were read.
+    std::map<std::string, size_t> readFailsAfter;
     std::vector<unsigned> waits;         // WaitBeforeRetry calls, in order
     size_t readPiece = 0;                // a read gives at most this many bytes (0: as asked)
     // Name -> the byte a device of that name gives for ever when read (like
-    // /dev/zero); writes to it fail.
+    // /dev/zero); it cannot be replaced.
     std::map<std::string, uint8_t> endless;
 
-    std::unique_ptr<suite::RecordFile> Open(const char* name, const char* mode) override {
-        opened.push_back(mode);
-        const std::string m = mode;
-        if (failingModes.count(m)) return nullptr;
+    std::unique_ptr<suite::RecordFile> OpenForReading(const char* name) override {
+        opened.push_back("rb");
+        if (failingModes.count("rb")) return nullptr;
         if (IsHeld(name)) return nullptr;
         const auto device = endless.find(name);
         if (device != endless.end()) return std::make_unique<Endless>(device->second);
-        if (m == "rb" || m == "r+b") {
-            if (files.find(name) == files.end()) return nullptr;
-        } else if (m == "wb") {
-            files[name].clear();
-        } else {
-            unexpectedModes.push_back(m);
-            return nullptr;
-        }
-        return std::make_unique<File>(*this, files[name]);
+        const auto found = files.find(name);
+        if (found == files.end()) return nullptr;
+        const auto fails = readFailsAfter.find(name);
+        return std::make_unique<File>(*this, found->second, fails == readFailsAfter.end() ? SIZE_MAX : fails->second);
     }
     bool Missing(const char* name) override { return files.find(name) == files.end() && !endless.count(name); }
     void WaitBeforeRetry(unsigned ms) override { waits.push_back(ms); }
+
+    suite::SaveError ReplaceWhole(const char* name, const uint8_t* data, size_t size) override {
+        opened.push_back(std::string("replace ") + name);
+        const std::string temporary = suite::TemporaryNameFor(name);
+        if (failingModes.count("wb") || failingModes.count("r+b")) return suite::SaveError::NotOpened;
+        const size_t stored = writesFail ? std::min(size, shortWriteBytes) : size;
+        files[temporary] = Bytes(data, data + stored);
+        if (endDuringReplace) return suite::SaveError::NotWritten;
+        if (writesFail || commitsFail) {
+            files.erase(temporary);
+            return suite::SaveError::NotWritten;
+        }
+        ++commits;
+        if (replaceFails || endless.count(name) || IsHeld(name)) {
+            files.erase(temporary);
+            return suite::SaveError::NotOpened;
+        }
+        files[name] = files[temporary];
+        files.erase(temporary);
+        return suite::SaveError::None;
+    }
+    void RemoveLeftovers(const char* name) override { files.erase(suite::TemporaryNameFor(name)); }
 
     // The file as text; empty when there is none.
     std::string Text(const std::string& name) const {
         const auto found = files.find(name);
         return found == files.end() ? std::string() : std::string(found->second.begin(), found->second.end());
+    }
+    // No temporary file of a replace is left.
+    bool NoTemporaryFiles() const {
+        return std::none_of(files.begin(), files.end(), [](const auto& f) {
+            const std::string suffix = suite::TemporaryNameFor("");
+            return f.first.size() >= suffix.size() &&
+                   f.first.compare(f.first.size() - suffix.size(), suffix.size(), suffix) == 0;
+        });
     }
 
 private:
@@ -71,8 +102,7 @@ private:
             std::fill(data, data + size, byte_);
             return size;
         }
-        bool Write(const uint8_t*, size_t) override { return false; }
-        bool Commit() override { return false; }
+        bool Failed() const override { return false; }
 
     private:
         uint8_t byte_;
@@ -87,33 +117,28 @@ private:
 
     class File : public suite::RecordFile {
     public:
-        File(MemoryFileSystem& owner, Bytes& bytes) : owner_(owner), bytes_(bytes) {}
+        File(MemoryFileSystem& owner, const Bytes& bytes, size_t failAfter)
+            : owner_(owner), bytes_(bytes), failAfter_(failAfter) {}
         size_t Read(uint8_t* data, size_t size) override {
             if (owner_.readPiece > 0) size = std::min(size, owner_.readPiece);
             size_t n = 0;
-            while (n < size && pos_ < bytes_.size()) data[n++] = bytes_[pos_++];
+            while (n < size && pos_ < bytes_.size()) {
+                if (pos_ >= failAfter_) {
+                    failed_ = true;
+                    break;
+                }
+                data[n++] = bytes_[pos_++];
+            }
             return n;
         }
-        bool Write(const uint8_t* data, size_t size) override {
-            const size_t n = owner_.writesFail ? std::min(size, owner_.shortWriteBytes) : size;
-            for (size_t i = 0; i < n; ++i, ++pos_) {
-                if (pos_ < bytes_.size())
-                    bytes_[pos_] = data[i];
-                else
-                    bytes_.push_back(data[i]);
-            }
-            return !owner_.writesFail;
-        }
-        bool Commit() override {
-            if (owner_.commitsFail) return false;
-            ++owner_.commits;
-            return true;
-        }
+        bool Failed() const override { return failed_; }
 
     private:
         MemoryFileSystem& owner_;
-        Bytes& bytes_;
+        Bytes bytes_;  // as it was opened: a replace while open does not change it
         size_t pos_ = 0;
+        size_t failAfter_;
+        bool failed_ = false;
     };
 };
 

@@ -30,8 +30,10 @@ bool ManageDriverService(DriverPlatform& platform, const char* name, const char*
         return true;
     }
     const ServiceCallResult created = manager->Create(name, driverPath);
-    if (created != ServiceCallResult::Done && created != ServiceCallResult::AlreadyExists)
-        return false;
+    if (created == ServiceCallResult::Failed) return false;
+    // A service left over from a copy of the suite in another folder would
+    // start that folder's driver, or none if it is gone.
+    if (created == ServiceCallResult::AlreadyExists && !manager->PointAt(name, driverPath)) return false;
     const ServiceCallResult started = manager->Start(name);
     return started == ServiceCallResult::Done || started == ServiceCallResult::AlreadyRunning;
 }

@@ -33,6 +33,9 @@ public:
     // A kernel driver, demand start, normal error control, display name =
     // name, binary path = driverPath.
     virtual ServiceCallResult Create(const char* name, const char* driverPath) = 0;
+    // Points an existing service at driverPath (its other settings stay);
+    // false when it could not be changed.
+    virtual bool PointAt(const char* name, const char* driverPath) = 0;
     virtual ServiceCallResult Start(const char* name) = 0;
     virtual void Stop(const char* name) = 0;
     virtual void Delete(const char* name) = 0;
@@ -54,7 +57,8 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// Action 1 creates the service (an existing one counts as created) and
+// Action 1 creates the service (an existing one, left by a run from another
+// folder perhaps, counts as created once it points at driverPath) and
 // starts it (a running one counts as started); action 2 stops and deletes it,
 // ignoring both results. False for a missing name or path, another action or
 // a manager that cannot be opened.

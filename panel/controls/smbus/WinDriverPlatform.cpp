@@ -30,6 +30,13 @@ public:
                                                        : ServiceCallResult::Failed;
     }
 
+    bool PointAt(const char* name, const char* driverPath) override {
+        ServiceHandle service = Open(name);
+        return service && ChangeServiceConfigA(service.get(), SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                                               SERVICE_NO_CHANGE, driverPath, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr) != FALSE;
+    }
+
     ServiceCallResult Start(const char* name) override {
         ServiceHandle service = Open(name);
         if (!service) return ServiceCallResult::Failed;

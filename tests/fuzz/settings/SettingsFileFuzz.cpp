@@ -1,9 +1,12 @@
 // Arbitrary bytes as "TavWin.dat", held by another program for a number of
-// opens at start-up and read in pieces (tests/fuzz/support/FileFuzzInput.h),
+// opens at start-up, read in pieces or failing part-way, on a disk whose
+// first save fails at some step (tests/fuzz/support/FileFuzzInput.h),
 // through the panel's own load and save paths: every value it takes lies in
 // its range, a damaged file is kept beside before it is replaced, a file
 // that could not be read is never written over, the first save that can
-// read it takes its values, and what is saved loads back the same.
+// read it keeps the run's change and takes the rest from it, a save that
+// fails leaves the file as it was, and what is saved loads back the same.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -83,35 +86,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(files.files[kName] == in.file);
     }
 
-    // The run changes a value; the first save may find the file held still.
+    // The drive is ready again; the run changes a value; the first save may
+    // find the file held still, and the first that writes may fail.
+    files.readFailsAfter.clear();
     state.wanPower = panel::WithSetFlag(panel::ValueOf(state.wanPower) ^ 1u);
+    const uint32_t usersWan = state.wanPower;
     const std::vector<uint8_t> beforeSave = files.files[kName];
-    files.held[kName] = in.heldAtFirstSave ? -1 : 0;
-    panel::StoreResult saved = settings.Save(state);
     if (in.heldAtFirstSave) {
-        FUZZ_CHECK(saved.error == panel::SaveError::NotOpened && !saved.filled);
+        files.held[kName] = -1;
+        const panel::StoreResult held = settings.Save(state);
+        FUZZ_CHECK(held.error == panel::SaveError::NotOpened && !held.filled);
         FUZZ_CHECK(files.files[kName] == beforeSave);
         files.held[kName] = 0;
-        saved = settings.Save(state);
     }
+    if (fuzz::ArrangeSaveFailure(files, in)) {
+        // Whatever failed, the file is as it was, with no temporary beside.
+        const panel::StoreResult failed = settings.Save(state);
+        FUZZ_CHECK(failed.error != panel::SaveError::None);
+        FUZZ_CHECK(files.files[kName] == beforeSave);
+        FUZZ_CHECK(files.NoTemporaryFiles());
+        fuzz::EndSaveFailure(files);
+    }
+    const panel::StoreResult saved = settings.Save(state);
     FUZZ_CHECK(saved.error == panel::SaveError::None);
+    FUZZ_CHECK(files.NoTemporaryFiles());
     CheckRanges(state);
+    FUZZ_CHECK(state.wanPower == usersWan);
     if (in.Awaited() && Good(in.file)) {
-        // The user's values, read instead of written over.
-        FUZZ_CHECK(saved.caughtUp && saved.filled);
-        FUZZ_CHECK(SameStored(state, StateOf(in.file)));
-        FUZZ_CHECK(files.files[kName] == in.file);
-        FUZZ_CHECK(settings.Save(state).error == panel::SaveError::None);
-    } else {
-        FUZZ_CHECK(!saved.filled);
-        if (in.Awaited() && !in.file.empty()) FUZZ_CHECK(files.files[kBad] == in.file);
+        // The user's values, merged with the run's change.
+        panel::HardwareState expected = StateOf(in.file);
+        expected.wanPower = usersWan;
+        FUZZ_CHECK(SameStored(state, expected));
+    } else if (in.Awaited() && !in.file.empty()) {
+        FUZZ_CHECK(files.files[kBad] == in.file);
     }
 
-    // Written over the start, the length kept (or made 256), loaded back
-    // the same.
+    // The record, then what followed it; loaded back the same.
     const std::vector<uint8_t>& file = files.files[kName];
-    FUZZ_CHECK(file.size() == (beforeSave.size() < panel::kSettingsRecordSize ? panel::kSettingsRecordSize
-                                                                              : beforeSave.size()));
+    const panel::SettingsRecord record = panel::MakeRecordFromState(state);
+    FUZZ_CHECK(std::equal(record.begin(), record.end(), file.begin(), file.begin() + panel::kSettingsRecordSize));
+    FUZZ_CHECK(file.size() == (Good(beforeSave) ? beforeSave.size() : panel::kSettingsRecordSize));
     panel::HardwareState again;
     FUZZ_CHECK(settings.Load(again).error == panel::SaveError::None);
     FUZZ_CHECK(SameStored(again, state));

@@ -1,10 +1,11 @@
 // Arbitrary bytes as "TavTimer.dat", held by another program for a number
-// of opens at start-up and read in pieces (tests/fuzz/support/
-// FileFuzzInput.h), through the timer's own load and save paths: loading
-// never fails on a file that opens, every setting it gives lies in its
-// range, a damaged file is kept beside, a file that could not be read is
-// never written over and is taken by the first save that can read it, and
-// what is saved is read back unchanged.
+// of opens at start-up, read in pieces or failing part-way, on a disk whose
+// first save fails at some step (tests/fuzz/support/FileFuzzInput.h),
+// through the timer's own load and save paths: loading never fails on a
+// file that opens, every setting it gives lies in its range, a damaged file
+// is kept beside, a file that could not be read is never written over and
+// is handed back by the first save that can read it, a save that fails
+// leaves the file as it was, and what is saved is read back unchanged.
 #include <cstdint>
 #include <vector>
 
@@ -59,24 +60,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(files.files[kName] == in.file);
     }
 
+    files.readFailsAfter.clear();
     v.alarmChecked = !v.alarmChecked;
     const std::vector<uint8_t> beforeSave = files.files[kName];
-    files.held[kName] = in.heldAtFirstSave ? -1 : 0;
-    timer::StoreResult saved = file.Save(v);
+    timer::StoredTimer read;
     if (in.heldAtFirstSave) {
-        FUZZ_CHECK(saved.error == timer::SaveError::NotOpened && !saved.filled);
+        files.held[kName] = -1;
+        const timer::StoreResult held = file.Save(v, read);
+        FUZZ_CHECK(held.error == timer::SaveError::NotOpened && !held.filled);
         FUZZ_CHECK(files.files[kName] == beforeSave);
         files.held[kName] = 0;
-        saved = file.Save(v);
+    }
+    timer::StoreResult saved = file.Save(v, read);
+    if (in.Awaited() && Good(in.file)) {
+        // Handed back, not written: the session merges and saves.
+        FUZZ_CHECK(saved.error == timer::SaveError::None && saved.caughtUp && saved.filled);
+        FUZZ_CHECK(Same(read, ValuesOf(in.file)));
+        FUZZ_CHECK(files.files[kName] == in.file);
+        saved = timer::StoreResult{};
+    }
+    if (fuzz::ArrangeSaveFailure(files, in)) {
+        const std::vector<uint8_t> before = files.files[kName];
+        const timer::StoreResult failed = file.Save(v, read);
+        FUZZ_CHECK(failed.error != timer::SaveError::None);
+        FUZZ_CHECK(files.files[kName] == before);
+        FUZZ_CHECK(files.NoTemporaryFiles());
+        fuzz::EndSaveFailure(files);
+        saved = file.Save(v, read);
+    } else if (in.Awaited() && Good(in.file)) {
+        saved = file.Save(v, read);
     }
     FUZZ_CHECK(saved.error == timer::SaveError::None);
-    if (in.Awaited() && Good(in.file)) {
-        FUZZ_CHECK(saved.caughtUp && Same(v, ValuesOf(in.file)));
-        FUZZ_CHECK(files.files[kName] == in.file);
-        FUZZ_CHECK(file.Save(v).error == timer::SaveError::None);
-    } else if (in.Awaited() && !in.file.empty()) {
-        FUZZ_CHECK(files.files[kBad] == in.file);
-    }
+    FUZZ_CHECK(!saved.filled);
+    FUZZ_CHECK(files.NoTemporaryFiles());
+    if (in.Awaited() && !Good(in.file) && !in.file.empty()) FUZZ_CHECK(files.files[kBad] == in.file);
     FUZZ_CHECK(files.files[kName].size() >= 256);
 
     timer::StoredTimer again;

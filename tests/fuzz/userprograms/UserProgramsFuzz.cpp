@@ -82,20 +82,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(SameTable(table, in.ReadAtStartUp() ? whole : Table{}));
     FUZZ_CHECK(SameTable(store.stored(), table));
     FUZZ_CHECK(files.files[kName] == in.file);
+    files.readFailsAfter.clear();  // the drive is ready again
 
     const size_t slot = size % suite::kUserProgramSlots;
     const std::string edited = size % 2 ? std::string("C:\\x y.exe") : text.substr(0, 40);
     table.slots[slot].filename = edited;
     files.held[kName] = in.heldAtFirstSave ? -1 : 0;
-    suite::StoreResult saved = store.Save(table);
+    bool caughtUp = false;
     if (in.heldAtFirstSave) {
-        FUZZ_CHECK(saved.error == suite::SaveError::NotOpened);
+        const suite::StoreResult held = store.Save(table);
+        FUZZ_CHECK(held.error == suite::SaveError::NotOpened);
         FUZZ_CHECK(files.files[kName] == in.file);
         files.held[kName] = 0;
-        saved = store.Save(table);
     }
+    if (fuzz::ArrangeSaveFailure(files, in)) {
+        // Whatever failed, the file is as it was, with no temporary beside,
+        // and the labels show what it holds.
+        const suite::StoreResult failed = store.Save(table);
+        caughtUp = failed.caughtUp;
+        FUZZ_CHECK(failed.error != suite::SaveError::None);
+        FUZZ_CHECK(files.files[kName] == in.file);
+        FUZZ_CHECK(files.NoTemporaryFiles());
+        FUZZ_CHECK(SameTable(store.stored(), in.Awaited() && !failed.caughtUp ? Table{} : whole));
+        fuzz::EndSaveFailure(files);
+    }
+    const suite::StoreResult saved = store.Save(table);
+    caughtUp = caughtUp || saved.caughtUp;
     FUZZ_CHECK(saved.error == suite::SaveError::None);
-    FUZZ_CHECK(saved.caughtUp == in.Awaited());
+    FUZZ_CHECK(files.NoTemporaryFiles());
+    FUZZ_CHECK(caughtUp == in.Awaited());
 
     const std::string written = TextOf(files.files[kName]);
     FUZZ_CHECK(written.size() >= 30 && written.compare(written.size() - 2, 2, "\r\n") == 0);

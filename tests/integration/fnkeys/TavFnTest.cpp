@@ -354,8 +354,9 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenIsReportedOnceAndTheInputKept) {
     EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavFn.dat");
     EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
     EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
-    ASSERT_TRUE(panel.WaitForNotices(1));
-    EXPECT_EQ(panel.notices()[0], before);
+    harness::PumpMessages(300);
+    EXPECT_TRUE(panel.notices().empty()) << "the file did not change: the panel is not told";
+    EXPECT_EQ(File(), before);
     EXPECT_EQ(Label(0), "z.exe") << "the label claims nothing that is not stored";
     setting = OpenSetting(wnd, fn.pid(), 0);
     ASSERT_NE(setting, nullptr);
@@ -367,9 +368,9 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenIsReportedOnceAndTheInputKept) {
     ASSERT_NE(setting, nullptr);
     FillSetting(setting, "C:\\x.exe", "x.exe", "x");
     ASSERT_TRUE(CloseSetting(setting, IDOK));
-    ASSERT_TRUE(panel.WaitForNotices(2));
     harness::PumpMessages(500);
     EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
+    EXPECT_TRUE(panel.notices().empty());
     EXPECT_EQ(File(), before);
 
     CloseHandle(held);
@@ -377,10 +378,10 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenIsReportedOnceAndTheInputKept) {
     ASSERT_NE(setting, nullptr);
     FillSetting(setting, "C:\\b.exe", "b.exe", "b");
     ASSERT_TRUE(CloseSetting(setting, IDOK));
-    ASSERT_TRUE(panel.WaitForNotices(3));
+    ASSERT_TRUE(panel.WaitForNotices(1));
     const std::string all = Lines({"C:\\new.exe", "new.exe", "new", "C:\\x.exe", "x.exe", "x", "", "", "", "", "",
                                    "", "C:\\b.exe", "b.exe", "b"});
-    EXPECT_EQ(panel.notices()[2], all);
+    EXPECT_EQ(panel.notices()[0], all);
     EXPECT_EQ(Label(0), "new.exe");
     EXPECT_EQ(Label(1), "x.exe");
     EXPECT_EQ(Label(4), "b.exe");
@@ -390,8 +391,9 @@ TEST_F(TavFnTest, FileThatCannotBeWrittenIsReportedOnceAndTheInputKept) {
 
 // Held without sharing by another program (a backup) while TavFn starts: it
 // waits a moment, shows empty slots and neither replaces nor writes the
-// file; OK while it is still held is reported. Once it is free, the next OK
-// reads it: the slots the user did not set come from the file, and the
+// file; OK while it is still held is reported, and the panel is not told.
+// Once it is free, the next read (TavFn's own retry, or the next OK) keeps
+// the slots the user set, takes the others from the file, saves, and the
 // labels show them.
 TEST_F(TavFnTest, FileHeldAtStartUpIsReadByTheFirstSaveThatCan) {
     const std::string before = Lines({"C:\\z.exe", "z.exe", "z", "", "", "", "", "", "", "", "", "", "C:\\b.exe",
@@ -413,6 +415,7 @@ TEST_F(TavFnTest, FileHeldAtStartUpIsReadByTheFirstSaveThatCan) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavFn.dat");
     EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    EXPECT_TRUE(panel.notices().empty());
     CloseHandle(held);
     EXPECT_EQ(File(), before) << "never written over";
 
@@ -420,13 +423,71 @@ TEST_F(TavFnTest, FileHeldAtStartUpIsReadByTheFirstSaveThatCan) {
     ASSERT_NE(setting, nullptr);
     FillSetting(setting, "C:\\v.exe", "v.exe", "v");
     ASSERT_TRUE(CloseSetting(setting, IDOK));
-    ASSERT_TRUE(panel.WaitForNotices(2));
-    EXPECT_EQ(File(), Lines({"C:\\z.exe", "z.exe", "z", "C:\\x.exe", "x.exe", "x", "", "", "", "C:\\v.exe",
-                             "v.exe", "v", "C:\\b.exe", "b.exe", "b"}) + "extra\r\n");
+    const std::string merged = Lines({"C:\\z.exe", "z.exe", "z", "C:\\x.exe", "x.exe", "x", "", "", "", "C:\\v.exe",
+                                      "v.exe", "v", "C:\\b.exe", "b.exe", "b"}) + "extra\r\n";
+    EXPECT_TRUE(harness::WaitFor([&] { return !panel.notices().empty() && panel.notices().back() == merged; },
+                                 10000));
+    EXPECT_EQ(File(), merged);
     const char* labels[] = {"z.exe", "x.exe", "", "v.exe", "b.exe"};
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(Label(slot), labels[slot]) << slot;
     harness::PumpMessages(300);
     EXPECT_EQ(panel_test::FindMessageBox(fn.pid(), "TavFn"), nullptr);
+}
+
+// "TavFn.dat" of 20 lines on a small drive that is full (a tmpfs of the
+// test's fixture, TAV_SMALL_DRIVE_DIR): OK cannot save, and the file keeps
+// every line whole, no temporary file stays, the label shows what the file
+// holds and the panel is not told. With room again, the next OK saves.
+TEST_F(TavFnTest, FileOnAFullDriveKeepsEverySlotAndThePanelIsNotTold) {
+    char small[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("TAV_SMALL_DRIVE_DIR", small, sizeof small) == 0)
+        GTEST_SKIP() << "no small drive";
+    const std::string folder = std::string(small) + "\\fnkeys";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string data = folder + "\\TavFn.dat";
+    const std::string filler = folder + "\\filler.bin";
+    std::string before = Lines({"C:\\Tools\\z.exe", "z.exe", "z", "", "", "", "", "", "", "C:\\Program Files\\v.exe",
+                                "v.exe", "v", "C:\\b.exe", "b.exe", "b"});
+    for (int line = 16; line <= 20; ++line) before += std::string(700, static_cast<char>('a' + line - 16)) + "\r\n";
+    ASSERT_TRUE(panel_test::WriteText(data, before));
+    if (!panel_test::FillDrive(filler)) {
+        DeleteFileA(data.c_str());
+        RemoveDirectoryA(folder.c_str());
+        GTEST_SKIP() << "the drive is not small";
+    }
+    ASSERT_TRUE(fn.Start(dir.file("TavFn.exe"), folder));
+    wnd = harness::WaitForProcessWindow(fn.pid(), "TavFn", 10000);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(Label(0), "z.exe");
+
+    HWND setting = OpenSetting(wnd, fn.pid(), 0);
+    ASSERT_NE(setting, nullptr);
+    FillSetting(setting, "C:\\Tools\\new.exe", "new.exe", "new");
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    HWND box = panel_test::WaitForMessageBox(fn.pid(), "TavFn", 5000);
+    ASSERT_NE(box, nullptr);
+    const std::string text = panel_test::MessageBoxText(box);
+    EXPECT_TRUE(text == "Error :: Can not save data (2)\nTavFn.dat" || text == "Error :: Can not save data (3)\nTavFn.dat")
+        << text;
+    EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    harness::PumpMessages(300);
+    EXPECT_EQ(FileText(data), before) << "every slot and line kept whole";
+    EXPECT_EQ(GetFileAttributesA((data + ".saving~").c_str()), INVALID_FILE_ATTRIBUTES) << "no temporary file left";
+    EXPECT_EQ(Label(0), "z.exe") << "the label shows what the file holds";
+    EXPECT_TRUE(panel.notices().empty()) << "the panel is not told";
+
+    DeleteFileA(filler.c_str());
+    setting = OpenSetting(wnd, fn.pid(), 0);
+    ASSERT_NE(setting, nullptr);
+    ASSERT_TRUE(CloseSetting(setting, IDOK));
+    std::string after = before;
+    after.replace(0, std::string("C:\\Tools\\z.exe\r\nz.exe\r\nz").size(), "C:\\Tools\\new.exe\r\nnew.exe\r\nnew");
+    EXPECT_TRUE(harness::WaitFor([&] { return FileText(data) == after; }, 5000)) << FileText(data);
+    EXPECT_EQ(Label(0), "new.exe");
+    PostMessageA(wnd, WM_QUIT, 0, 0);
+    EXPECT_TRUE(fn.WaitExit(5000));
+    DeleteFileA(data.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 // Fields longer than a line of the file can hold are not taken: the edits

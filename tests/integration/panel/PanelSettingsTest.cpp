@@ -109,42 +109,51 @@ TEST(PanelSettings, SettingsThatCannotBeOpenedReportErrorThreeAtExit) {
     RemoveDirectoryA(folder.file("TavWin.dat").c_str());
 }
 
-// A "TavWin.dat" on a full disk (a link to /dev/full made by the test's
-// fixture): it opens, reads as zeros for ever, and every write fails. Its
-// start is kept as "TavWin.dat.bad"; the fresh default file cannot be
-// written whole (1); the exit's save fails too (2), and says nothing more:
-// one box per run of failures.
-TEST(PanelSettings, FullDiskReportsErrorOneOnce) {
+// No "TavWin.dat" yet, on a small drive that is full (a tmpfs of the test's
+// fixture): the default file cannot be written whole (1), and no file is
+// left (no empty one, no temporary one); the exit's save fails too (2), and
+// says nothing more: one box per run of failures.
+TEST(PanelSettings, FullDiskReportsErrorOneOnceAndLeavesNoFile) {
     char dir[MAX_PATH] = {};
     if (GetEnvironmentVariableA("TAV_FULL_DISK_DIR", dir, sizeof dir) == 0)
-        GTEST_SKIP() << "no full-disk folder";
-    Panel panel{std::string(dir)};
-    ASSERT_TRUE(panel.Start(15000, false));  // the message box holds the start-up
-    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (1)\nTavWin.dat");
-    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
-    // TavWin.exe runs from the build's program folder, which holds no driver.
-    box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box).rfind("Driver: vsmbus.SYS is not", 0), 0u) << MessageBoxText(box);
-    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
-    ASSERT_TRUE(WaitForStartUp(panel)) << "start-up goes on after the message";
-    const std::vector<uint8_t> bad = ReadFileBytes(std::string(dir) + "\\TavWin.dat.bad");
-    EXPECT_EQ(bad.size(), 1u << 20) << "the start of a file that never ends";
-    EXPECT_EQ(bad, std::vector<uint8_t>(bad.size(), 0));
-
-    const DWORD code = panel.ExitFromTray();
-    EXPECT_EQ(code, 1u) << "ended without another box";
+        GTEST_SKIP() << "no small drive";
+    const std::string folder(dir);
+    if (!FillDrive(folder + "\\filler.bin")) GTEST_SKIP() << "the drive is not small";
+    {
+        Panel panel{folder};
+        ASSERT_TRUE(panel.Start(15000, false));  // the message box holds the start-up
+        HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+        ASSERT_NE(box, nullptr);
+        const std::string text = MessageBoxText(box);
+        EXPECT_TRUE(text == "Error :: Can not save data (1)\nTavWin.dat" ||
+                    text.rfind("Driver: vsmbus.SYS is not", 0) == 0) << text;
+        EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+        if (text.rfind("Driver", 0) != 0) {
+            // TavWin.exe runs from the build's program folder, which holds no driver.
+            box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(MessageBoxText(box).rfind("Driver: vsmbus.SYS is not", 0), 0u) << MessageBoxText(box);
+            EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+        }
+        ASSERT_TRUE(WaitForStartUp(panel)) << "start-up goes on after the message";
+        EXPECT_EQ(GetFileAttributesA((folder + "\\TavWin.dat").c_str()), INVALID_FILE_ATTRIBUTES)
+            << "no empty file";
+        EXPECT_EQ(GetFileAttributesA((folder + "\\TavWin.dat.saving~").c_str()), INVALID_FILE_ATTRIBUTES);
+        const DWORD code = panel.ExitFromTray();
+        EXPECT_EQ(code, 1u) << "ended without another box";
+    }
+    EXPECT_EQ(GetFileAttributesA((folder + "\\TavWin.dat").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileA((folder + "\\filler.bin").c_str());
 }
 
 // "TavWin.dat" held open without sharing by another program (a backup)
 // while the panel starts and for a while after. The panel waits a moment,
 // runs on the defaults, and neither replaces nor writes over the file; a
 // change it cannot save is reported once. When the file is free, the next
-// save reads it: the user's settings reach the controller, and saving goes
-// on without a box.
-TEST(PanelSettings, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
+// read (the panel's own retry, or the next save) keeps the brightness the
+// controller reported and takes the rest of the user's settings: they reach
+// the controller and the file, and saving goes on without a box.
+TEST(PanelSettings, FileHeldAtStartUpIsMergedByTheFirstReadThatCan) {
     sim::SimulatedController controller;
     ASSERT_TRUE(controller.Plug());
     PanelFolder folder;
@@ -172,9 +181,12 @@ TEST(PanelSettings, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), user) << "never written over";
     controller.ClearRecords();
     ASSERT_TRUE(controller.SendText("@LB(80)"));
-    EXPECT_GE(controller.WaitForCommand("E1 brightness 64", 5000), 0) << "the user's brightness pushed";
-    EXPECT_GE(controller.WaitForCommand("E6 bluetooth 1", 5000), 0) << "the user's Bluetooth pushed";
-    EXPECT_EQ(ReadFileBytes(folder.file("TavWin.dat")), user) << "read, not written";
+    EXPECT_GE(controller.WaitForCommand("E6 bluetooth 1", 10000), 0) << "the user's Bluetooth pushed";
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const Bytes now = ReadFileBytes(folder.file("TavWin.dat"));
+        return now.size() == 256 && WordAt(now, 8) == 0x80000050u && WordAt(now, 28) == 0x80000001u;
+    }, 10000)) << "the reported brightness and the user's Bluetooth saved";
+    EXPECT_LT(controller.WaitForCommand("E1 brightness 64", 100), 0) << "the file's older brightness is not pushed";
 
     ASSERT_TRUE(controller.SendText("@LB(90)"));
     EXPECT_TRUE(harness::WaitFor([&] {
@@ -223,6 +235,46 @@ TEST(PanelSettings, ResumeAfterASaveThatFailedPushesAndSavesTheSettingsHeld) {
     EXPECT_GE(controller.WaitForCommand("E1 brightness 5A", 5000), 0) << "the brightness chosen is pushed";
     EXPECT_LT(controller.WaitForCommand("E1 brightness 3C", 100), 0) << "not the older one";
     EXPECT_EQ(WordAt(ReadFileBytes(folder.file("TavWin.dat")), 8), 0x8000005Au) << "saved at the resume";
+    EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
+    EXPECT_EQ(panel.ExitFromTray(), 1u);
+}
+
+// A resume while "TavWin.dat" has been held since start-up keeps the state
+// held (the brightness reported since), never the defaults; once the file
+// is free, the panel's retry merges it without waiting for a change.
+TEST(PanelSettings, ResumeWhileTheFileIsHeldSinceStartUpPushesTheStateHeld) {
+    sim::SimulatedController controller;
+    ASSERT_TRUE(controller.Plug());
+    PanelFolder folder;
+    const Bytes user = SettingsWith({{8, 0x80000064u}, {28, 0x80000001u}});  // brightness 100, Bluetooth on
+    ASSERT_TRUE(WriteFileBytes(folder.file("TavWin.dat"), user));
+    HANDLE held = CreateFileA(folder.file("TavWin.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Panel panel(folder);
+    ASSERT_TRUE(StartSynchronised(controller, panel));
+    ASSERT_TRUE(controller.SendText("@LB(60)"));
+    HWND box = WaitForMessageBox(panel.pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Error :: Can not save data (3)\nTavWin.dat");
+    EXPECT_TRUE(PressMessageBoxButton(box, IDOK));
+
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(panel.wnd(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0, SMTO_ABORTIFHUNG, 5000,
+                                    &result));
+    controller.ClearRecords();
+    ASSERT_TRUE(SendMessageTimeoutA(panel.wnd(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0, SMTO_ABORTIFHUNG,
+                                    5000, &result));
+    EXPECT_GE(controller.WaitForCommand("E1 brightness 3C", 5000), 0) << "the brightness held is pushed";
+    EXPECT_LT(controller.WaitForCommand("E1 brightness 2B", 100), 0) << "not the defaults";
+
+    controller.ClearRecords();
+    CloseHandle(held);
+    EXPECT_GE(controller.WaitForCommand("E6 bluetooth 1", 15000), 0) << "the user's Bluetooth, with no change";
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const Bytes now = ReadFileBytes(folder.file("TavWin.dat"));
+        return now.size() == 256 && WordAt(now, 8) == 0x8000003Cu && WordAt(now, 28) == 0x80000001u;
+    }, 5000)) << "merged and saved";
     EXPECT_EQ(FindMessageBox(panel.pid(), "TavWin"), nullptr);
     EXPECT_EQ(panel.ExitFromTray(), 1u);
 }

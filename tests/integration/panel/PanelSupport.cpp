@@ -40,6 +40,25 @@ bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
     return ok && written == bytes.size();
 }
 
+bool FillDrive(const std::string& filler) {
+    constexpr size_t kNoSmallDrive = 16u << 20;
+    HANDLE f = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    const std::vector<char> block(512, 'F');
+    DWORD written = 0;
+    size_t total = 0;
+    while (total < kNoSmallDrive &&
+           WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size())
+        total += written;
+    // The last bytes of a block that no longer fitted.
+    for (int i = 0; i < 512 && WriteFile(f, block.data(), 1, &written, nullptr) && written == 1; ++i) {
+    }
+    CloseHandle(f);
+    if (total < kNoSmallDrive) return true;
+    DeleteFileA(filler.c_str());
+    return false;
+}
+
 bool WriteText(const std::string& path, const std::string& text) {
     return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

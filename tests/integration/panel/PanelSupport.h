@@ -43,6 +43,9 @@ extern const char* const kRecordedPrograms[];
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteText(const std::string& path, const std::string& text);
+// Writes the file `filler` until its drive is full; false (and no filler
+// left) when 16 MiB went in: no small drive.
+bool FillDrive(const std::string& filler);
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset);
 // "TavWin.dat" contents: the default record, or one with words replaced.
 std::vector<uint8_t> DefaultSettings();

@@ -92,6 +92,20 @@ TEST_F(SmbusServiceTest, ServiceLeftOverAndStoppedIsStarted) {
     EXPECT_TRUE(QueryVsmbus().running);
 }
 
+// A service left by a copy of the suite in another folder, since moved or
+// removed: it is pointed at this folder's driver and started, without a box.
+TEST_F(SmbusServiceTest, ServiceLeftOverPointingElsewhereIsPointedHereAndStarted) {
+    ASSERT_TRUE(folder.CopyFromTestBin("vsmbus.sys"));
+    harness::WorkDir elsewhere;
+    ASSERT_TRUE(InstallVsmbus(elsewhere.file("gone\\vsmbus.sys"), false));
+    driver.OpenSmbusDriver();
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+    EXPECT_TRUE(platform.DeviceOpen());
+    EXPECT_TRUE(QueryVsmbus().running);
+    driver.RemoveSmbusDriver();
+    EXPECT_FALSE(QueryVsmbus().exists);
+}
+
 TEST_F(SmbusServiceTest, MissingDriverFileNamesTheFolderAndInstallsNothing) {
     driver.OpenSmbusDriver();
     ASSERT_EQ(platform.messages.size(), 1u);

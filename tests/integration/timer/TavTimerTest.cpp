@@ -205,11 +205,14 @@ TEST_F(TavTimerTest, RefusedSuspendAndCancelledLogoffLeaveItRunning) {
 }
 
 // Held open without sharing by another program (a backup) while TavTimer
-// starts: it waits a moment, runs on the defaults and writes nothing; a
-// save it cannot make is reported once. When the file is free, the next
-// save reads it and the window shows the user's settings; saving goes on.
-TEST_F(TavTimerTest, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
-    const Bytes user = TimerFileWith({{8, 600u}, {16, 0x80001C20u}, {20, 0x80000E10u}, {24, 0x80000003u}});
+// starts, armed to shut the machine down: TavTimer waits a moment, runs on
+// the defaults and writes nothing; the user's "Do nothing", which cannot be
+// saved, is reported once. When the file is free, the next read (the
+// stopwatch "Reset", or the tick's own retry before it) keeps the user's
+// choice and the reset, takes the rest from the file, and saves that.
+TEST_F(TavTimerTest, FileHeldAtStartUpIsMergedWithWhatTheUserSet) {
+    const Bytes user = TimerFileWith({{8, 600u}, {12, 0x80000001u}, {16, 0x80001C20u}, {20, 0x80000E10u},
+                                      {24, 0x80000000u}});
     ASSERT_TRUE(WriteFileBytes(File(), user));
     HANDLE held = CreateFileA(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
@@ -221,29 +224,36 @@ TEST_F(TavTimerTest, FileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     EXPECT_EQ(Selected(Item(IDC_HOURS)), " 1");
     EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr);
 
-    const auto clickReset = [&] {
-        PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_STOPWATCH_RESET, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Item(IDC_STOPWATCH_RESET)));
-    };
-    clickReset();
+    SendMessageA(Item(IDC_ACTION), CB_SETCURSEL, 3, 0);  // "Do nothing"
+    PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_ACTION, CBN_SELENDOK), reinterpret_cast<LPARAM>(Item(IDC_ACTION)));
     HWND box = panel_test::WaitForMessageBox(timer.pid(), "TavTimer", 5000);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(panel_test::MessageBoxText(box), "Error :: Can not save data (3)\nTavTimer.dat");
     EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    const auto clickReset = [&] {
+        PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDC_STOPWATCH_RESET, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_STOPWATCH_RESET)));
+    };
     clickReset();
     harness::PumpMessages(1000);
     EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr) << "the same failure again: silent";
 
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(File()), user) << "never written over";
+    harness::PumpMessages(1500);
     clickReset();
-    EXPECT_TRUE(WaitText(IDC_STOPWATCH, " 0:10:01", 3000)) << harness::WindowText(Item(IDC_STOPWATCH));
-    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing");
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const Bytes now = ReadFileBytes(File());
+        return WordAt(now, 24) == 0x80000003u && WordAt(now, 8) < 5u;
+    }, 10000)) << "the user's choice and the reset saved";
+    const Bytes merged = ReadFileBytes(File());
+    EXPECT_EQ(WordAt(merged, 12), 0x80000001u) << "armed, from the file";
+    EXPECT_EQ(WordAt(merged, 16), 0x80001C20u) << "the period from the file";
+    const std::string stopwatch = harness::WindowText(Item(IDC_STOPWATCH));
+    EXPECT_TRUE(stopwatch.rfind("0:00:", 0) == 0 || stopwatch.rfind(" 0:00:", 0) == 0) << "reset: " << stopwatch;
+    EXPECT_EQ(Selected(Item(IDC_ACTION)), "Do nothing") << "the shut-down the user turned off stays off";
     EXPECT_EQ(Selected(Item(IDC_HOURS)), " 2");
-    EXPECT_EQ(ReadFileBytes(File()), user) << "read, not written";
-    clickReset();
-    EXPECT_TRUE(harness::WaitFor([&] { return WordAt(ReadFileBytes(File()), 8) == 0u; }, 10000)) << "saving goes on";
-    EXPECT_EQ(WordAt(ReadFileBytes(File()), 24), 0x80000003u);
+    EXPECT_EQ(SendMessageA(Item(IDC_ALARM_TIMER), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(panel_test::FindMessageBox(timer.pid(), "TavTimer"), nullptr);
 }
 

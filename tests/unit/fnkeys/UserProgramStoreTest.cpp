@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,7 +146,7 @@ TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsReportedAndMemory
     table.slots[1].filename = "stale";
     store.Load(table);
     EXPECT_EQ(FieldsOf(table), Fifteen({}));
-    EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "wb"})) << "the default file was tried";
+    EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "replace TavFn.dat"})) << "the default file was tried";
     EXPECT_TRUE(files.waits.empty()) << "no file: nothing to wait for";
     table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
     EXPECT_EQ(store.Save(table).error, SaveError::NotOpened);
@@ -159,7 +161,6 @@ TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsReportedAndMemory
     files.writesFail = false;
     EXPECT_EQ(store.Save(table).error, SaveError::None) << "the input is written by the next save";
     EXPECT_EQ(store.stored().slots[0].process, "z.exe");
-    EXPECT_TRUE(files.unexpectedModes.empty());
 }
 
 // The file exists but another program holds it (a backup, a virus scanner).
@@ -208,6 +209,108 @@ TEST_F(UserProgramStoreTest, AFileHeldAtStartUpIsWaitedForAMomentThenReadByTheFi
     EXPECT_FALSE(store.Save(table).caughtUp) << "once";
 }
 
+// A save that fails at any step, or the program ending in the middle of
+// its write, leaves the file with exactly its old text or the new one (a
+// probe once left "C:\Tool", which the panel read as slot Z's program).
+TEST_F(UserProgramStoreTest, ASaveThatFailsAtAnyStepLeavesTheOldFileOrTheNewWhole) {
+    const std::string old = Crlf(Fifteen({"C:\\Tools\\z.exe", "z.exe", "z", "", "", "", "", "", "", "C:\\v.exe",
+                                          "v.exe", "v", "C:\\b.exe", "b.exe", "b"})) +
+                            "16\r\n17\r\n18\r\n19\r\n20\r\n";
+    UserProgramTable edited = suite::ParseUserPrograms(old);
+    edited.slots[0] = {"C:\\Tools\\new.exe", "new.exe", "new"};
+    const std::string next = Crlf(Fifteen({"C:\\Tools\\new.exe", "new.exe", "new", "", "", "", "", "", "",
+                                           "C:\\v.exe", "v.exe", "v", "C:\\b.exe", "b.exe", "b"})) +
+                             "16\r\n17\r\n18\r\n19\r\n20\r\n";
+    struct Step {
+        std::string what;
+        std::function<void(tavtest::MemoryFileSystem&)> arrange;
+        SaveError error;
+    };
+    std::vector<Step> steps = {
+        {"no temporary file", [](tavtest::MemoryFileSystem& f) { f.failingModes = {"wb"}; }, SaveError::NotOpened},
+        {"the flush fails", [](tavtest::MemoryFileSystem& f) { f.commitsFail = true; }, SaveError::NotWritten},
+        {"the replace is refused", [](tavtest::MemoryFileSystem& f) { f.replaceFails = true; }, SaveError::NotOpened},
+        {"saved", [](tavtest::MemoryFileSystem&) {}, SaveError::None},
+    };
+    for (size_t n = 0; n <= next.size(); n += 7)
+        steps.push_back({"a full disk after " + std::to_string(n) + " bytes",
+                         [n](tavtest::MemoryFileSystem& f) {
+                             f.writesFail = true;
+                             f.shortWriteBytes = n;
+                         },
+                         SaveError::NotWritten});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        files = tavtest::MemoryFileSystem{};
+        fnkeys::UserProgramStore fresh(files);
+        Write(old);
+        UserProgramTable table;
+        fresh.Load(table);
+        table = edited;
+        step.arrange(files);
+        EXPECT_EQ(fresh.Save(table).error, step.error);
+        EXPECT_EQ(Read(), step.error == SaveError::None ? next : old);
+        EXPECT_TRUE(files.NoTemporaryFiles());
+        EXPECT_EQ(fresh.stored().slots[0].process, step.error == SaveError::None ? "new.exe" : "z.exe")
+            << "the label shows what the file holds";
+        EXPECT_EQ(table.slots[0].process, "new.exe") << "memory keeps the input";
+    }
+
+    // The program ends in the middle of the write: the file is untouched;
+    // the next start reads it and removes what the write left.
+    files = tavtest::MemoryFileSystem{};
+    Write(old);
+    {
+        fnkeys::UserProgramStore ending(files);
+        UserProgramTable table;
+        ending.Load(table);
+        files.endDuringReplace = true;
+        files.writesFail = true;
+        files.shortWriteBytes = 7;
+        table = edited;
+        ending.Save(table);
+    }
+    EXPECT_EQ(Read(), old);
+    EXPECT_FALSE(files.NoTemporaryFiles());
+    files.endDuringReplace = false;
+    files.writesFail = false;
+    fnkeys::UserProgramStore restarted(files);
+    UserProgramTable table;
+    restarted.Load(table);
+    EXPECT_EQ(table.slots[0].filename, "C:\\Tools\\z.exe");
+    EXPECT_TRUE(files.NoTemporaryFiles());
+}
+
+// A read that fails is not the end of the file: the store neither takes
+// the part read nor writes the default file; it waits for the file as for
+// one held at start-up, and the retry merges the user's edits with it.
+TEST_F(UserProgramStoreTest, AReadThatFailsIsWaitedForAndTheRetryMergesTheEdits) {
+    const std::string file = Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "", "", "", "", "", "", "", "", "",
+                                            "C:\\b.exe", "b.exe", "b"}));
+    Write(file);
+    files.readFailsAfter[kName] = 20;
+    UserProgramTable table;
+    store.Load(table);
+    EXPECT_EQ(FieldsOf(table), Fifteen({}));
+    EXPECT_EQ(store.state(), suite::FileState::Waiting);
+    EXPECT_EQ(Read(), file);
+    table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+    EXPECT_FALSE(store.CatchUp(table).caughtUp);
+    EXPECT_EQ(store.Save(table).error, SaveError::NotOpened);
+    EXPECT_EQ(Read(), file);
+
+    files.readFailsAfter.clear();
+    const suite::StoreResult caught = store.CatchUp(table);
+    EXPECT_TRUE(caught.caughtUp);
+    const Fields merged = {"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x", "", "", "",
+                           "", "", "", "C:\\b.exe", "b.exe", "b"};
+    EXPECT_EQ(FieldsOf(table), merged);
+    EXPECT_EQ(Read(), file) << "the caller saves";
+    EXPECT_EQ(store.Save(table).error, SaveError::None);
+    EXPECT_EQ(Read(), Crlf(merged));
+    EXPECT_FALSE(store.CatchUp(table).caughtUp) << "once";
+}
+
 TEST_F(UserProgramStoreTest, AFileHeldAtStartUpAndGoneByTheSaveIsWritten) {
     Write(Crlf(Fifteen({"C:\\a.exe", "a.exe", "a"})));
     files.held[kName] = -1;
@@ -218,7 +321,8 @@ TEST_F(UserProgramStoreTest, AFileHeldAtStartUpAndGoneByTheSaveIsWritten) {
     table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
     const suite::StoreResult saved = store.Save(table);
     EXPECT_EQ(saved.error, SaveError::None);
-    EXPECT_FALSE(saved.caughtUp);
+    EXPECT_TRUE(saved.caughtUp);
+    EXPECT_FALSE(saved.filled) << "nothing to take";
     EXPECT_EQ(Read(), Crlf(Fifteen({"", "", "", "C:\\x.exe", "x.exe", "x"})));
 }
 
@@ -263,7 +367,7 @@ TEST_F(UserProgramStoreTest, FieldsNotEditedAreWrittenAsTheFileHeldThem) {
 }
 
 // More than is kept in memory: the file is copied whole beside before the
-// first save drops the rest, and the copy failing does not stop the save.
+// first save drops the rest; while the copy cannot be written, nothing is.
 TEST_F(UserProgramStoreTest, AFileTooBigToKeepIsCopiedBesideBeforeItIsRewritten) {
     for (bool copyFails : {false, true}) {
         SCOPED_TRACE(copyFails);
@@ -283,8 +387,14 @@ TEST_F(UserProgramStoreTest, AFileTooBigToKeepIsCopiedBesideBeforeItIsRewritten)
         EXPECT_EQ(files.Text("TavFn.dat.bad"), "") << "loading copies nothing";
 
         table.slots[1] = {"C:\\x.exe", "x.exe", "x"};
+        if (copyFails) {
+            EXPECT_EQ(fresh.Save(table).error, SaveError::NotWritten);
+            EXPECT_EQ(*Read(), big) << "the lines past what is kept have no copy yet";
+            EXPECT_EQ(files.Text("TavFn.dat.bad"), "");
+            files.held.clear();
+        }
         ASSERT_EQ(fresh.Save(table).error, SaveError::None);
-        EXPECT_EQ(files.Text("TavFn.dat.bad"), copyFails ? "" : big);
+        EXPECT_EQ(files.Text("TavFn.dat.bad"), big);
         // The fifteen fields, then the whole filler lines that were kept.
         const std::string written = *Read();
         const std::string fields = Crlf(Fifteen({"C:\\a.exe", "a.exe", "a", "C:\\x.exe", "x.exe", "x"}));
@@ -312,7 +422,7 @@ TEST_F(UserProgramStoreTest, AFileThatNeverEndsIsReadOnlySoFar) {
     store.Load(table);
     EXPECT_EQ(FieldsOf(table), Fifteen({})) << "one line longer than any field";
     table.slots[0] = {"C:\\z.exe", "z.exe", "z"};
-    EXPECT_EQ(store.Save(table).error, SaveError::NotWritten);
+    EXPECT_EQ(store.Save(table).error, SaveError::NotOpened) << "a device is not replaced";
     EXPECT_EQ(files.files["TavFn.dat.bad"].size(), suite::kUserProgramFileMax);
 
     UserProgramTable panelTable;

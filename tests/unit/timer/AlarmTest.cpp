@@ -84,7 +84,7 @@ protected:
     }
     int Saves() const {
         int n = 0;
-        for (const std::string& m : files.opened) n += m == "r+b" ? 1 : 0;
+        for (const std::string& m : files.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
         return n;
     }
 
@@ -143,7 +143,7 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
         // The state reached the file before the machine would go away.
         const int saves = c.calls.empty() ? 0 : 1;
         int n = 0;
-        for (const std::string& m : freshFiles.opened) n += m == "r+b" ? 1 : 0;
+        for (const std::string& m : freshFiles.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(n, saves);
     }
 }

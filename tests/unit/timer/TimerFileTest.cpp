@@ -19,6 +19,15 @@ using timer_test::WordAt;
 
 constexpr const char* kName = "TavTimer.dat";
 
+// A save whose caught-up file gives its values back into `v`.
+template <typename File>
+StoreResult SaveInto(File&& file, StoredTimer& v) {
+    StoredTimer read;
+    const StoreResult result = file.Save(v, read);
+    if (result.filled) v = read;
+    return result;
+}
+
 TEST(TimerRecord, DefaultRecordWordByWord) {
     const timer::TimerRecord r = timer::MakeDefaultTimerRecord();
     const Bytes b(r.begin(), r.end());
@@ -138,9 +147,9 @@ TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOverButReadByTh
     EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 5) << "the values held stay";
     EXPECT_EQ(v.alarmPeriod, 900);
-    EXPECT_EQ(file.Save(v).error, SaveError::NotOpened) << "never read: not written over";
+    EXPECT_EQ(SaveInto(file, v).error, SaveError::NotOpened) << "never read: not written over";
     files.failingModes.clear();
-    const StoreResult saved = file.Save(v);
+    const StoreResult saved = SaveInto(file, v);
     EXPECT_EQ(saved.error, SaveError::None);
     EXPECT_TRUE(saved.caughtUp);
     EXPECT_EQ(files.files[kName], Bytes(stored.begin(), stored.end())) << "read, not written";
@@ -148,13 +157,13 @@ TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOverButReadByTh
     EXPECT_EQ(v.alarmPeriod, 1800);
     EXPECT_EQ(v.alarmAction, 2);
 
-    EXPECT_EQ(file.Save(v).error, SaveError::None);
+    EXPECT_EQ(SaveInto(file, v).error, SaveError::None);
     files.failingModes = {"rb"};
     v.stopwatchSeconds = 700;
     EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 700) << "once read, an unreadable moment keeps the values held";
     files.failingModes.clear();
-    EXPECT_EQ(file.Save(v).error, SaveError::None);
+    EXPECT_EQ(SaveInto(file, v).error, SaveError::None);
     EXPECT_EQ(WordAt(files.files[kName], 8), 700u);
 }
 
@@ -162,10 +171,10 @@ TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
     StoredTimer v{600, true, 89700, 89700, 4};
     MemoryFiles files;
     files.files[kName] = Bytes(300, 0xAB);
-    EXPECT_EQ(TimerFile(files).Save(v).error, SaveError::None);
-    EXPECT_EQ(files.opened, std::vector<std::string>{"r+b"});
+    EXPECT_EQ(SaveInto(TimerFile(files), v).error, SaveError::None);
+    EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "replace TavTimer.dat"}));
     const Bytes& b = files.files[kName];
-    ASSERT_EQ(b.size(), 300u) << "update without truncating";
+    ASSERT_EQ(b.size(), 300u) << "the bytes past the record stay";
     EXPECT_EQ(WordAt(b, 0), 0x20070811u);
     EXPECT_EQ(WordAt(b, 4), 0x01000000u);
     EXPECT_EQ(WordAt(b, 8), 600u);
@@ -177,17 +186,17 @@ TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
     EXPECT_EQ(b[256], 0xAB);
 
     MemoryFiles missing;
-    EXPECT_EQ(TimerFile(missing).Save(v).error, SaveError::None);
-    EXPECT_EQ(missing.opened, (std::vector<std::string>{"r+b", "wb"}));
+    EXPECT_EQ(SaveInto(TimerFile(missing), v).error, SaveError::None);
+    EXPECT_EQ(missing.opened, (std::vector<std::string>{"rb", "replace TavTimer.dat"}));
     EXPECT_EQ(missing.files[kName].size(), 256u);
 
     MemoryFiles locked;
     locked.failingModes = {"r+b", "wb"};
-    EXPECT_EQ(TimerFile(locked).Save(v).error, SaveError::NotOpened);
+    EXPECT_EQ(SaveInto(TimerFile(locked), v).error, SaveError::NotOpened);
     MemoryFiles full;
     full.files[kName] = Bytes(256, 0);
     full.writesFail = true;
-    EXPECT_EQ(TimerFile(full).Save(v).error, SaveError::NotWritten);
+    EXPECT_EQ(SaveInto(TimerFile(full), v).error, SaveError::NotWritten);
     EXPECT_STREQ(timer::SaveErrorText(SaveError::DefaultNotWritten), "Error :: Can not save data (1)");
     EXPECT_STREQ(timer::SaveErrorText(SaveError::NotWritten), "Error :: Can not save data (2)");
     EXPECT_STREQ(timer::SaveErrorText(SaveError::NotOpened), "Error :: Can not save data (3)");
@@ -199,7 +208,7 @@ TEST(TimerFile, EverythingTheProgramHoldsSurvivesARestart) {
     for (StoredTimer v : {StoredTimer{0, false, 300, 0, 0}, StoredTimer{-5, true, 89700, 89700, 4},
                                  StoredTimer{2147483647, true, 86400, 86401, 2}}) {
         MemoryFiles files;
-        ASSERT_EQ(TimerFile(files).Save(v).error, SaveError::None);
+        ASSERT_EQ(SaveInto(TimerFile(files), v).error, SaveError::None);
         StoredTimer back;
         ASSERT_EQ(TimerFile(files).Load(back).error, SaveError::None);
         EXPECT_EQ(back.stopwatchSeconds, v.stopwatchSeconds);

@@ -29,6 +29,7 @@ protected:
             errors.push_back(text);
         });
         session->LoadState();
+        files.opened.clear();  // the saves counted are the session's
         return *session;
     }
     // The next tick `seconds` of real time later (0: within the same second).
@@ -38,7 +39,7 @@ protected:
     }
     int Saves() const {
         int n = 0;
-        for (const std::string& m : files.opened) n += m == "r+b" ? 1 : 0;
+        for (const std::string& m : files.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
         return n;
     }
     const Bytes& File() { return files.files[kName]; }
@@ -410,11 +411,13 @@ TEST_F(TimerSessionTest, SaveFailuresAreShownOnceAndTheStateIsKept) {
 }
 
 // Held by a backup program at start-up: the session waits a moment, goes on
-// from the defaults, writes nothing, and restarts from the file's values at
-// the first save that can read it (the window is told to show them).
-TEST_F(TimerSessionTest, AFileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
+// from the defaults and writes nothing. The first read that can (here a
+// save) keeps what the user set during this run (the action, the stopwatch
+// reset that triggered it), takes the rest from the file, and saves that at
+// once; the window is told to show it.
+TEST_F(TimerSessionTest, AFileHeldAtStartUpIsMergedByTheFirstSaveThatCanReadIt) {
     files.files[kName] = TimerFileWith({{8, 600u}, {12, 0x80000001u}, {16, 0x80001C20u}, {20, 0x80000E10u},
-                                        {24, 0x80000003u}});
+                                        {24, 0x80000000u}});
     const Bytes stored = File();
     files.held[kName] = -1;
     int shown = 0;
@@ -426,22 +429,25 @@ TEST_F(TimerSessionTest, AFileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     EXPECT_EQ(session->alarmPeriod(), 3600);
 
     session->SelectAction(1);
-    session->SelectAction(4);
+    session->SelectAction(3);  // "Do nothing" instead of the file's "Shut down"
     EXPECT_EQ(File(), stored);
     EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (3)\nTavTimer.dat"});
     EXPECT_EQ(shown, 0);
 
     clock.now += 50;
     files.held.clear();
-    EXPECT_STREQ(session->ResetStopwatch().c_str(), " 0:10:00") << "the file's stopwatch";
+    EXPECT_STREQ(session->ResetStopwatch().c_str(), "0:00:00") << "the reset is carried out";
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(File(), stored) << "read, not written";
-    EXPECT_TRUE(session->alarmChecked());
+    EXPECT_TRUE(session->alarmChecked()) << "from the file";
     EXPECT_EQ(session->alarmPeriod(), 7200);
-    EXPECT_EQ(session->actionIndex(), 3);
+    EXPECT_EQ(session->actionIndex(), 3) << "the user's, never the file's shut-down";
+    EXPECT_EQ(session->stopwatchSeconds(), 0);
+    EXPECT_EQ(WordAt(File(), 8), 0u) << "saved at once";
+    EXPECT_EQ(WordAt(File(), 12), 0x80000001u);
+    EXPECT_EQ(WordAt(File(), 24), 0x80000003u);
     TickResult r = TickAfter(2);
-    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:10:02") << "restarted from the file, from now";
-    EXPECT_STREQ(r.countdownText.c_str(), " 0:59:58");
+    EXPECT_STREQ(r.stopwatchText.c_str(), " 0:00:02");
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:59:58") << "the file's armed countdown, from now";
 
     session->SelectAction(0);
     EXPECT_EQ(WordAt(File(), 24), 0x80000000u) << "saving goes on";
@@ -449,6 +455,54 @@ TEST_F(TimerSessionTest, AFileHeldAtStartUpIsTakenByTheFirstSaveThatCanReadIt) {
     session->SelectAction(1);
     EXPECT_EQ(errors.size(), 2u) << "a new failure after the file was read shows again";
     EXPECT_EQ(shown, 1);
+}
+
+// The tick tries a file waited for again every few seconds on its own: the
+// values come back without a save, and are saved at once.
+TEST_F(TimerSessionTest, AFileHeldAtStartUpIsTriedAgainByTheTick) {
+    files.files[kName] = TimerFileWith({{8, 600u}, {12, 0x80000001u}, {16, 0x80001C20u}, {20, 0x80000E10u},
+                                        {24, 0x80000004u}});
+    files.held[kName] = -1;
+    int shown = 0;
+    session = std::make_unique<TimerSession>(clock, files, [this](const char* text) { errors.push_back(text); });
+    session->OnFileRead([&] { ++shown; });
+    session->LoadState();
+    session->SelectPeriod(0, 3);
+    TickAfter(suite::kCatchUpRetryMs / 1000 + 1);
+    EXPECT_EQ(shown, 0) << "still held";
+    files.held.clear();
+    TickAfter(suite::kCatchUpRetryMs / 1000 + 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(session->alarmChecked());
+    EXPECT_EQ(session->actionIndex(), 4);
+    EXPECT_EQ(session->alarmPeriod(), 900) << "the user's choice";
+    EXPECT_EQ(WordAt(File(), 16), 0x80000384u);
+    EXPECT_TRUE(errors.empty());
+}
+
+// After a suspend with no resume reported (a suspend given up without a
+// notice), the instruments go on by themselves once a minute of ticks came,
+// from where they stood; a late resume then changes nothing.
+TEST_F(TimerSessionTest, AResumeThatNeverComesFreezesTheInstrumentsOnlyForAMinute) {
+    files.files[kName] = TimerFileWith({{12, 0x80000001u}, {20, 0x80000E10u}});
+    Start();
+    TickAfter(10);
+    session->SuspendSave();
+    TickResult r;
+    for (int i = 0; i + 1 < TimerSession::kTicksWithoutResume; ++i) {
+        clock.PassMs(500);
+        r = session->Tick();
+        EXPECT_FALSE(r.countdownShown) << i;
+    }
+    EXPECT_TRUE(session->suspended());
+    clock.PassMs(500);
+    r = session->Tick();
+    EXPECT_FALSE(session->suspended());
+    r = TickAfter(1);
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:59:49") << "the minute without a resume not counted";
+    session->ResumeLoad();
+    r = TickAfter(1);
+    EXPECT_STREQ(r.countdownText.c_str(), " 0:59:48") << "a late resume does not step back";
 }
 
 }  // namespace

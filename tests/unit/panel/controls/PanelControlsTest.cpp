@@ -256,10 +256,6 @@ TEST_F(PanelControlsTest, AResumeAfterAFailedSaveKeepsAndPushesTheStateHeld) {
     for (const std::string& entry : window.log) EXPECT_EQ(entry.rfind("error", 0), std::string::npos) << entry;
 }
 
-// "TavWin.dat" held by a backup program while the panel starts: it waits a
-// moment, then runs on the defaults without writing over the file; the
-// first save that can read it takes the user's settings, shows them and
-// sends them to the controller.
 // "TavWin.dat" held by a backup program while the panel starts.
 class PanelControlsHeldSettingsTest : public PanelControlsTest {
 protected:
@@ -277,9 +273,10 @@ protected:
 };
 
 // The panel waits a moment, then runs on the defaults without writing over
-// the file; the first save that can read it takes the user's settings,
-// shows them and sends them to the controller.
-TEST_F(PanelControlsHeldSettingsTest, TheFirstSaveThatCanReadTheFileTakesTheUsersSettings) {
+// the file; the first save that can read it keeps the change that made it
+// (a controller report is never thrown away), takes the rest of the user's
+// settings, saves, shows them and sends them to the controller once.
+TEST_F(PanelControlsHeldSettingsTest, TheFirstSaveThatCanReadTheFileMergesTheUsersSettings) {
     EXPECT_EQ(files.waits.size(), static_cast<size_t>(suite::kStartUpRetries));
     EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 43u) << "the defaults meanwhile";
     Synchronise();
@@ -293,13 +290,17 @@ TEST_F(PanelControlsHeldSettingsTest, TheFirstSaveThatCanReadTheFileTakesTheUser
 
     files.held.clear();
     controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 70);
-    EXPECT_EQ(files.files["TavWin.dat"], stored) << "read, not written";
-    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 100u);
-    EXPECT_EQ(panel::ValueOf(controls.state().bluetoothPower), 1u);
-    EXPECT_EQ(window.sliders[IDC_BRIGHTNESS], panel::SliderFromBrightness(100)) << "the controls show them";
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 70u) << "the controller's report";
+    EXPECT_EQ(panel::ValueOf(controls.state().bluetoothPower), 1u) << "the file's";
+    panel::HardwareState merged;
+    panel::SettingsFile(files).Load(merged);
+    EXPECT_EQ(panel::ValueOf(merged.brightnessLevel), 70u) << "saved at once";
+    EXPECT_EQ(panel::ValueOf(merged.bluetoothPower), 1u);
+    EXPECT_EQ(window.sliders[IDC_BRIGHTNESS], panel::SliderFromBrightness(70)) << "the controls show them";
     const std::string sent = Sent();
-    EXPECT_NE(sent.find("\xE1" "64"), std::string::npos) << "brightness 100 pushed";
+    EXPECT_NE(sent.find("\xE1" "46"), std::string::npos) << "brightness 70 pushed";
     EXPECT_NE(sent.find("\xE6" "1"), std::string::npos) << "Bluetooth on pushed";
+    EXPECT_FALSE(window.TimerRunning(panel::kTimerSettingsRetry)) << "nothing left to wait for";
     EXPECT_TRUE(window.TimerRunning(panel::kTimerStatePush)) << "the full push follows, as after a resume";
     for (const std::string& entry : window.log) EXPECT_EQ(entry.rfind("error", 0), std::string::npos) << entry;
 
@@ -326,6 +327,37 @@ TEST_F(PanelControlsHeldSettingsTest, AReloadAfterResumeShowsTheUsersSettings) {
     controls.LoadSettings();
     EXPECT_EQ(window.sliders[IDC_BRIGHTNESS], panel::SliderFromBrightness(100));
     EXPECT_EQ(files.files["TavWin.dat"], stored);
+}
+
+// A resume while the file is still held keeps the state held (the user's
+// changes of this run), never the defaults, and pushes it.
+TEST_F(PanelControlsHeldSettingsTest, AResumeWhileTheFileIsStillHeldPushesTheStateHeld) {
+    Synchronise();
+    controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 90);
+    controls.Power().OnPowerBroadcast(panel::kPowerSuspend);
+    Sent();
+    controls.Power().OnPowerBroadcast(panel::kPowerResumeAutomatic);
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 90u);
+    EXPECT_NE(Sent().find("\xE1" "5A"), std::string::npos) << "brightness 90 pushed, not 43";
+    EXPECT_EQ(files.files["TavWin.dat"], stored);
+}
+
+// While the file is held the panel tries it again on its own: once it can
+// be read, the user's settings come back and reach the controller without
+// waiting for a change.
+TEST_F(PanelControlsHeldSettingsTest, TheRetryTimerCatchesUpWithoutAChange) {
+    Synchronise();
+    EXPECT_TRUE(window.TimerRunning(panel::kTimerSettingsRetry));
+    controls.CatchUpSettings();
+    EXPECT_EQ(Sent(), "") << "still held";
+    files.held.clear();
+    controls.CatchUpSettings();
+    EXPECT_EQ(panel::ValueOf(controls.state().brightnessLevel), 100u);
+    const std::string sent = Sent();
+    EXPECT_NE(sent.find("\xE1" "64"), std::string::npos) << "brightness 100 pushed";
+    EXPECT_NE(sent.find("\xE6" "1"), std::string::npos) << "Bluetooth on pushed";
+    EXPECT_FALSE(window.TimerRunning(panel::kTimerSettingsRetry));
+    EXPECT_EQ(files.files["TavWin.dat"], stored) << "nothing of the run's to add";
 }
 
 TEST_F(PanelControlsTest, UserProgramKeysReadTavFnDatAgainOnlyWhileItsLastReadFailed) {

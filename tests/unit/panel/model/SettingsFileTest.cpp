@@ -41,7 +41,7 @@ const std::map<size_t, uint32_t> kDefaultWords = {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_TRUE(files.unexpectedModes.empty()); }
+    void TearDown() override { EXPECT_TRUE(files.NoTemporaryFiles()); }
     tavtest::MemoryFileSystem files;
     SettingsFile settings{files};
     HardwareState state;
@@ -252,13 +252,13 @@ TEST_F(SettingsFileTest, SaveUpdatesInPlaceAndKeepsBytesPastTheRecord) {
     ASSERT_EQ(settings.Save(state).error, SaveError::None);
     ASSERT_EQ(File().size(), 300u);
     for (size_t i = 256; i < 300; ++i) EXPECT_EQ(File()[i], 0x5A) << i;
-    EXPECT_EQ(files.opened.back(), "r+b");
+    EXPECT_EQ(files.opened.back(), "replace TavWin.dat");
 }
 
-TEST_F(SettingsFileTest, SaveCreatesTheFileWhenUpdateModeCannotOpenIt) {
+TEST_F(SettingsFileTest, SaveCreatesTheFileWhenThereIsNone) {
     state.brightnessLevel = 0x80000010u;
     ASSERT_EQ(settings.Save(state).error, SaveError::None);
-    EXPECT_EQ(files.opened, (std::vector<std::string>{"r+b", "wb"}));
+    EXPECT_EQ(files.opened, (std::vector<std::string>{"rb", "replace TavWin.dat"}));
     EXPECT_EQ(WordAt(File(), 8), 0x80000010u);
 }
 
@@ -324,24 +324,64 @@ TEST_F(SettingsFileTest, FileHeldAtStartUpIsNeitherReplacedNorWrittenOverAndTheF
     // Saves of the run do not write the defaults over them...
     state.bluetoothPower = 0x80000001u;
     EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
-    EXPECT_EQ(settings.Save(state, true).error, SaveError::NotOpened);
+    state.brightnessLevel = 0x8000002Bu + 10;
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
+    state.brightnessLevel = 0x8000002Bu;  // changed, and back: still the user's
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
     EXPECT_EQ(File(), stored);
     EXPECT_EQ(state.bluetoothPower, 0x80000001u) << "the run's change is held meanwhile";
+    EXPECT_EQ(settings.CatchUp(state).caughtUp, false) << "still held";
 
-    // ...and the first one that can read the file takes the user's settings
-    // from it instead of writing.
+    // ...and the first read that can (a save, a load or the retry) keeps
+    // what the user changed during this run, takes the rest from the file
+    // and saves that at once.
     files.held.clear();
+    state.lanPowerMode = 0x80000001u;
     const panel::StoreResult saved = settings.Save(state);
     EXPECT_EQ(saved.error, SaveError::None);
     EXPECT_TRUE(saved.caughtUp);
-    EXPECT_EQ(state.brightnessLevel, 0x80000064u);
-    EXPECT_EQ(state.wanPower, 0x80000001u);
-    EXPECT_EQ(state.bluetoothPower, 0x80000000u);
-    EXPECT_EQ(File(), stored);
+    EXPECT_EQ(state.wanPower, 0x80000001u) << "from the file";
+    EXPECT_EQ(state.bluetoothPower, 0x80000001u) << "the user's";
+    EXPECT_EQ(state.lanPowerMode, 0x80000001u) << "the user's, with the save that caught up";
+    EXPECT_EQ(state.brightnessLevel, 0x8000002Bu) << "the user's";
+    EXPECT_EQ(WordAt(File(), 16), 0x80000001u);
+    EXPECT_EQ(WordAt(File(), 28), 0x80000001u);
+    EXPECT_EQ(WordAt(File(), 8), 0x8000002Bu);
     state.cameraPower = 0x80000001u;
     EXPECT_EQ(settings.Save(state).error, SaveError::None);
     EXPECT_EQ(WordAt(File(), 32), 0x80000001u) << "saving goes on";
-    EXPECT_EQ(WordAt(File(), 8), 0x80000064u);
+    EXPECT_EQ(WordAt(File(), 16), 0x80000001u);
+}
+
+// The same rule when the retry or a load after a resume is the first read
+// that can; before it, a load keeps the state held, never the defaults.
+TEST_F(SettingsFileTest, AFileWaitedForIsMergedByTheRetryOrALoad) {
+    SettingsRecord record = panel::MakeDefaultRecord();
+    panel::SetRecordWord(record, 8, 0x80000064u);   // brightness
+    panel::SetRecordWord(record, 28, 0x80000001u);  // Bluetooth on
+    PutFile(RecordBytes(record));
+    for (const bool byRetry : {true, false}) {
+        SCOPED_TRACE(byRetry ? "retry" : "load");
+        files.held["TavWin.dat"] = -1;
+        SettingsFile fresh(files);
+        state = HardwareState{};
+        ASSERT_FALSE(fresh.Load(state, panel::OpenWait::AtStartUp).filled);
+        state.wanPower = 0x80000001u;
+        fresh.Save(state);
+        EXPECT_FALSE(fresh.Load(state).filled);
+        EXPECT_EQ(state.wanPower, 0x80000001u) << "a resume keeps the state held";
+        EXPECT_EQ(state.brightnessLevel, 0x8000002Bu);
+        files.held.clear();
+        const panel::StoreResult caught = byRetry ? fresh.CatchUp(state) : fresh.Load(state);
+        EXPECT_TRUE(caught.caughtUp);
+        EXPECT_EQ(caught.error, SaveError::None);
+        EXPECT_EQ(state.wanPower, 0x80000001u);
+        EXPECT_EQ(state.brightnessLevel, 0x80000064u);
+        EXPECT_EQ(state.bluetoothPower, 0x80000001u);
+        EXPECT_EQ(File(), RecordBytes(panel::MakeRecordFromState(state))) << "saved at once";
+        EXPECT_EQ(fresh.state(), panel::FileState::Current);
+        PutFile(RecordBytes(record));
+    }
 }
 
 TEST_F(SettingsFileTest, FileHeldForAMomentAtStartUpIsRead) {
@@ -354,14 +394,16 @@ TEST_F(SettingsFileTest, FileHeldForAMomentAtStartUpIsRead) {
     EXPECT_EQ(files.waits.size(), 4u);
 }
 
-TEST_F(SettingsFileTest, SaveToDiskCommitsAndReportsAFailedCommit) {
+TEST_F(SettingsFileTest, EverySaveReachesTheDiskAndAFailedFlushKeepsTheOldFile) {
     settings.Load(state);
     ASSERT_EQ(settings.Save(state).error, SaveError::None);
-    EXPECT_EQ(files.commits, 0) << "ordinary saves stay in the system's cache";
-    ASSERT_EQ(settings.Save(state, true).error, SaveError::None);
-    EXPECT_EQ(files.commits, 1);
+    EXPECT_EQ(files.commits, 2) << "the default file and the save";
+    const Bytes saved = File();
     files.commitsFail = true;
-    EXPECT_EQ(settings.Save(state, true).error, SaveError::NotWritten);
+    state.wanPower = 0x80000001u;
+    EXPECT_EQ(settings.Save(state).error, SaveError::NotWritten);
+    EXPECT_EQ(File(), saved);
+    EXPECT_EQ(settings.state(), panel::FileState::Behind);
 }
 
 TEST(SaveErrorText, ExactTexts) {

@@ -18,6 +18,7 @@ public:
     bool managerOpens = true;
     ServiceCallResult created = ServiceCallResult::Done;
     ServiceCallResult started = ServiceCallResult::Done;
+    bool pointAtWorks = true;
     bool deviceOpen = false;
     std::vector<std::string> log;
     std::vector<std::string> messages;
@@ -58,6 +59,10 @@ private:
             p_.log.push_back(std::string("create ") + name + " " + path);
             return p_.created;
         }
+        bool PointAt(const char* name, const char* path) override {
+            p_.log.push_back(std::string("point ") + name + " at " + path);
+            return p_.pointAtWorks;
+        }
         ServiceCallResult Start(const char* name) override {
             p_.log.push_back(std::string("start ") + name);
             return p_.started;
@@ -74,6 +79,8 @@ constexpr const char* kFolder = "C:\\Program Files\\Tav";
 const std::string kDriverFile = std::string(kFolder) + "\\vsmbus.sys";
 const std::vector<std::string> kInstall = {"manager", "create vsmbus " + kDriverFile, "start vsmbus",
                                            "close manager"};
+const std::vector<std::string> kReinstall = {"manager", "create vsmbus " + kDriverFile,
+                                             "point vsmbus at " + kDriverFile, "start vsmbus", "close manager"};
 const std::vector<std::string> kRemove = {"manager", "stop vsmbus", "delete vsmbus", "close manager"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -101,12 +108,12 @@ TEST(SmbusDriver, StartUpCases) {
          ServiceCallResult::Done, {"open device"}, {}, true},
         {"not installed: installed, started, opened", {2, 0}, true, true, ServiceCallResult::Done,
          ServiceCallResult::Done, Join({{"open device", check}, kInstall, {"open device"}}), {}, true},
-        {"left over and stopped: the existing service is started", {2, 0}, true, true,
-         ServiceCallResult::AlreadyExists, ServiceCallResult::Done,
-         Join({{"open device", check}, kInstall, {"open device"}}), {}, true},
+        {"left over and stopped (perhaps from another folder): pointed at this driver, started", {2, 0},
+         true, true, ServiceCallResult::AlreadyExists, ServiceCallResult::Done,
+         Join({{"open device", check}, kReinstall, {"open device"}}), {}, true},
         {"running but its device did not open the first time", {2, 0}, true, true,
          ServiceCallResult::AlreadyExists, ServiceCallResult::AlreadyRunning,
-         Join({{"open device", check}, kInstall, {"open device"}}), {}, true},
+         Join({{"open device", check}, kReinstall, {"open device"}}), {}, true},
         {"another open error: nothing installed", {5}, true, true, ServiceCallResult::Done,
          ServiceCallResult::Done, {"open device"}, {"CreateFile failed!  ERROR_FILE_NOT_FOUND = 5"}, false},
         {"driver file missing: names the program folder", {2}, false, true, ServiceCallResult::Done,
@@ -137,6 +144,20 @@ TEST(SmbusDriver, StartUpCases) {
         EXPECT_EQ(platform.messages, c.messages) << c.name;
         EXPECT_EQ(platform.deviceOpen, c.deviceOpen) << c.name;
     }
+}
+
+TEST(SmbusDriver, ALeftOverServiceThatCannotBePointedHereIsNotStarted) {
+    FakePlatform platform;
+    platform.openErrors = {2};
+    platform.created = ServiceCallResult::AlreadyExists;
+    platform.pointAtWorks = false;
+    smbus::SmbusDriver driver(platform, kFolder);
+    driver.OpenSmbusDriver();
+    EXPECT_EQ(platform.log, Join({{"open device", "check " + kDriverFile, "manager", "create vsmbus " + kDriverFile,
+                                   "point vsmbus at " + kDriverFile, "close manager"},
+                                  kRemove}));
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{"Unable to install driver."}));
+    EXPECT_FALSE(platform.deviceOpen);
 }
 
 TEST(SmbusDriver, UnknownProgramFolderInstallsNothing) {
