@@ -22,6 +22,7 @@
 
 #include "ControlsSupport.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
+#include "tests/integration/smbus/VsmbusService.h"
 #include "tests/support/JsonReader.h"
 
 using namespace controls_test;
@@ -562,6 +563,8 @@ TEST_F(TavCtl, AnErrorBoxOfTheChangeComesAfterTheAnswer) {
 // missing), before its controller link opens: a set is refused as such
 // and nothing reaches the controller, even after the box is closed.
 TEST_F(TavCtl, APanelStillStartingRefusesAndSendsNothing) {
+    // A driver service left by an earlier panel would spare it the file.
+    vsmbus_test::RemoveVsmbus();
     ASSERT_TRUE(DeleteFileA(folder.file("vsmbus.sys").c_str()));
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(panel.Start(15000, false));
