@@ -67,7 +67,7 @@ PanelChannel::Found WinPanelChannel::Find() {
     for (HWND wnd = FindWindowExA(nullptr, nullptr, nullptr, suite::kTitlePanel); wnd;
          wnd = FindWindowExA(nullptr, wnd, nullptr, suite::kTitlePanel)) {
         titled = true;
-        if (IsDialog(wnd) && RunsPanelProgram(wnd)) {
+        if (IsDialog(wnd) && GetPropA(wnd, suite::kRequestWindowProperty) && RunsPanelProgram(wnd)) {
             panel_ = wnd;
             return Found::Panel;
         }
