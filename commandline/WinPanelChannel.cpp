@@ -15,8 +15,7 @@ constexpr char kPanelProgram[] = "TavWin.exe";
 
 // What the panel's WM_COPYDATA returns.
 constexpr LRESULT kAnswered = 1;
-constexpr LRESULT kDropped = 2;
-constexpr LRESULT kUnreadable = 3;
+constexpr LRESULT kDropped = 2;  // 3: the request could not be read
 
 bool IsDialog(HWND wnd) {
     char className[16] = {};
@@ -113,7 +112,8 @@ PanelChannel::AskResult WinPanelChannel::Ask(const suite::PanelRequest& request,
         // Handled, but its answer did not reach this window in time.
         result.status = AskStatus::NoAnswer;
     } else {
-        (void)kUnreadable;
+        // 3 (the panel could not read the request), an answer
+        // this program cannot read, or a window that took no request.
         result.status = AskStatus::Unreadable;
     }
     return result;
