@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "common/PanelRequest.h"
 #include "common/SuiteWindows.h"
 #include "framework/Application.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
@@ -61,6 +62,14 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
     });
     OnMessage(WM_PANEL_COMMAND, [this](WPARAM w, LPARAM l) {
         return fx::Handled::With(OnPanelCommand(w, l));
+    });
+    OnMessage(WM_COPYDATA, [this](WPARAM w, LPARAM l) {
+        return fx::Handled::With(
+            OnCopyData(reinterpret_cast<HWND>(w), reinterpret_cast<const COPYDATASTRUCT*>(l)));
+    });
+    OnMessage(kShowHeldErrors, [this](WPARAM, LPARAM) {
+        ShowHeldErrors();
+        return fx::Handled::With(0);
     });
     OnMessage(WM_WAN_ON, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(true, w)); });
     OnMessage(WM_WAN_OFF, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(false, w)); });
@@ -142,6 +151,9 @@ void CTavWinDlg::RegisterControlHandlers() {
 }
 
 bool CTavWinDlg::OnInitDialog() {
+    // First, so that a box of the start-up is never taken for the window
+    // that answers requests.
+    SetPropA(hwnd(), suite::kRequestWindowProperty, reinterpret_cast<HANDLE>(1));
     AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);
     SetProgramIcon(IDR_MAINFRAME);
     ShowPanel(SW_HIDE);
@@ -163,6 +175,8 @@ bool CTavWinDlg::OnInitDialog() {
     m_mixerDevice.SetCallbackWindow(hwnd());
     m_controls.InitMixer();
     StartRelay();
+    ReadOwnVersion();
+    m_started = true;
     return true;
 }
 
@@ -228,4 +242,5 @@ void CTavWinDlg::TearDown() {
     m_osdPictures.Free();
     m_smbus.RemoveSmbusDriver();
     StopRelay();
+    RemovePropA(hwnd(), suite::kRequestWindowProperty);
 }

@@ -12,10 +12,13 @@
 //   TavWinDlgPrograms.cpp  companion programs, the relay, requests from
 //                          other programs
 //   TavWinDlgTray.cpp      notification-area icon and menu
+//   TavWinDlgRequests.cpp  the request interface (WM_COPYDATA) on the controls
 #pragma once
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/PowerActions.h"
 #include "framework/Application.h"
@@ -31,11 +34,15 @@
 #include "panel/controls/sysinfo/WinSystemFacts.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
+#include "panel/requests/PanelRequests.h"
 #include "panel/res/resource.h"
 #include "panel/shell/TrayIcon.h"
 #include "panel/shell/WinSystemLocations.h"
 
-class CTavWinDlg : public fx::Dialog, private panel::MainWindow, private ctrl::ProtocolHost {
+class CTavWinDlg : public fx::Dialog,
+                   private panel::MainWindow,
+                   private ctrl::ProtocolHost,
+                   private panel::PanelVisibility {
 public:
     enum { IDD = IDD_TAVWIN_DIALOG };
 
@@ -88,6 +95,20 @@ private:
     // use), so it may be anything, and one that hangs cannot stop the panel.
     static constexpr UINT kAnswerTimeoutMs = 2000;
 
+    // --- the request interface (TavWinDlgRequests.cpp) ---
+    // WM_COPYDATA: a request record from `asker`, carried out and answered
+    // to that window before it returns (see common/PanelRequest.h).
+    LRESULT OnCopyData(HWND asker, const COPYDATASTRUCT* data);
+    panel::Readiness CurrentReadiness() const;
+    // The panel's own file version, for the answers.
+    void ReadOwnVersion();
+    bool IsPanelShown() const override;
+    void SetPanelShown(bool shown) override;
+    // Error boxes of the controls held while a request is carried out, shown
+    // once it has been answered (kShowHeldErrors, posted to the window).
+    void ShowHeldErrors();
+    static constexpr UINT kShowHeldErrors = WM_APP + 1;
+
     // --- panel::MainWindow and ctrl::ProtocolHost (TavWinDlgWindow.cpp) ---
     void SetItemText(int id, const std::string& text) override;
     void CheckItem(int id, bool checked) override;
@@ -119,6 +140,9 @@ private:
 
     bool m_shown = false;    // the dialog is meant to be visible
     bool m_exiting = false;  // TearDown has begun
+    bool m_started = false;  // OnInitDialog has run to its end
+    bool m_inRequest = false;  // a request is being carried out
+    std::vector<std::string> m_heldErrors;
     CTrayIcon m_tray;
 
     // The platform under the link and the controls. The shutdown privilege
@@ -144,6 +168,8 @@ private:
     ctrl::ControllerProtocol m_protocol{m_link, *this, m_controls};
     panel::PanelControls m_controls{
         *this, m_protocol, {m_files, m_displaySystem, m_adapters, m_mixerDevice}};
+    panel::PanelRequests m_requests{m_controls, m_controls.Brightness(), m_controls.Speed(),
+                                    m_controls.Radios(), *this};
 
     // The display's pictures go last, after its window.
     COsdPictures m_osdPictures;
