@@ -39,10 +39,20 @@ void BrightnessControl::OnSliderTimer() {
 
 void BrightnessControl::ApplySliderBrightness() {
     const int position = host_.SliderPosition(IDC_BRIGHTNESS);
-    HardwareState& state = host_.State();
+    const HardwareState& state = host_.State();
     if (position == SliderFromBrightness(static_cast<int>(ValueOf(state.brightnessLevel)))) return;
-    const int level = BrightnessFromSlider(position);
-    state.brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
+    ApplyLevel(BrightnessFromSlider(position));
+}
+
+void BrightnessControl::ApplyPercent(int percent) {
+    const int level = BrightnessFromSlider(percent);
+    // The position the level shows at, so that its redraw sends nothing again.
+    host_.SetSliderPosition(IDC_BRIGHTNESS, SliderFromBrightness(level));
+    ApplyLevel(level);
+}
+
+void BrightnessControl::ApplyLevel(int level) {
+    host_.State().brightnessLevel = WithSetFlag(static_cast<uint32_t>(level));
     ShowBrightnessPercent();
     host_.SendCommand(ctrl::CMD_BRIGHTNESS, level, 2);
     host_.SaveSettings();

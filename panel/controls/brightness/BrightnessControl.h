@@ -28,6 +28,9 @@ public:
     // Sends and stores the level of the slider position unless it is the
     // position the stored level shows already.
     void ApplySliderBrightness();
+    // The level of slider percent `percent` (clamped to 0..100), as a drag
+    // to it sets it; the slider then rests where the panel shows that level.
+    void ApplyPercent(int percent);
     // The controller's level: levels outside 6..156 are dropped; otherwise
     // stored, shown on the slider and the OSD, saved, not sent back.
     void OnBrightnessReport(int level);
@@ -36,6 +39,9 @@ public:
     static std::string PercentText(int percent);
 
 private:
+    // Stores, shows, sends and saves `level`.
+    void ApplyLevel(int level);
+
     ControlsHost& host_;
 };
 

@@ -16,6 +16,9 @@ void BluetoothSwitch::SendBluetoothPower() {
 }
 
 void BluetoothSwitch::OnBluetoothClicked(bool on) {
+    // The boxes are greyed while the LAN is off; a click forged meanwhile
+    // is ignored like one on the greyed box.
+    if (!lan_.LanOn()) return;
     if (host_.IsItemChecked(on ? IDC_BT_ON : IDC_BT_OFF)) return;
     host_.State().bluetoothPower = WithSetFlag(on ? 1 : 0);
     ShowBluetoothState();

@@ -17,7 +17,8 @@ public:
     void ShowBluetoothState();
     // `CMD_BT_POWER` with `bluetoothPower` (1 digit).
     void SendBluetoothPower();
-    // Click on "ON" (true) or "OFF" (false); nothing when it is checked.
+    // Click on "ON" (true) or "OFF" (false); nothing when it is checked or
+    // while the LAN is off (the boxes are greyed).
     void OnBluetoothClicked(bool on);
     // The controller's Bluetooth state, stored as it comes and echoed back;
     // while the LAN is off the LAN is switched on and Bluetooth becomes 1.

@@ -54,15 +54,12 @@ void SpeedControls::OnSpeedModeReport(int mode) {
     host_.ShowOsd(true, OsdSpeedMode);
 }
 
-void SpeedControls::ToggleFullSpeed() {
+void SpeedControls::ToggleFullSpeed() { SetFullSpeed(!host_.IsItemChecked(IDC_FULL_SPEED)); }
+
+void SpeedControls::SetFullSpeed(bool on) {
     HardwareState& state = host_.State();
-    if (host_.IsItemChecked(IDC_FULL_SPEED)) {
-        state.fullSpeed = WithSetFlag(kFullSpeedOff);
-        host_.CheckItem(IDC_FULL_SPEED, false);
-    } else {
-        state.fullSpeed = WithSetFlag(kFullSpeedOn);
-        host_.CheckItem(IDC_FULL_SPEED, true);
-    }
+    state.fullSpeed = WithSetFlag(on ? kFullSpeedOn : kFullSpeedOff);
+    host_.CheckItem(IDC_FULL_SPEED, on);
     host_.SendCommand(ctrl::CMD_FULL_SPEED, static_cast<int>(ValueOf(state.fullSpeed)), 1);
     host_.SaveSettings();
     host_.NotifyAgingTool(AgingNotice(ctrl::CMD_FULL_SPEED, ValueOf(state.fullSpeed)));

@@ -34,6 +34,8 @@ public:
     // Flips "Full Speed" between 0 (unchecked) and 4 (checked), sends it,
     // saves, notifies the aging tool.
     void ToggleFullSpeed();
+    // "Full Speed" to 4 (on) or 0, as its click does.
+    void SetFullSpeed(bool on);
     // Another program asks for speed mode `value`: values other than 0 and
     // 1 select nothing and change nothing.
     void OnSpeedModeRequest(int value);

@@ -87,6 +87,18 @@ TEST_F(SwitchesFixture, BoxClicks) {
     EXPECT_EQ(host.Take(), Log{});
 }
 
+// The Bluetooth boxes are greyed while the LAN is off: a click sent to
+// them anyway (another program's message) does nothing.
+TEST_F(SwitchesFixture, ClickOnGreyedBluetoothBoxDoesNothing) {
+    for (int box : {1032, 1033}) {
+        StartWith(0, 0, 0, 0);
+        host.checked.clear();  // neither box shows checked: only the LAN rule can stop it
+        EXPECT_TRUE(radios.OnButtonClicked(box));
+        EXPECT_EQ(host.Take(), Log{}) << box;
+        EXPECT_EQ(ValueOf(host.state.bluetoothPower), 0u);
+    }
+}
+
 TEST_F(SwitchesFixture, ControllerReportsAreStoredShownEchoedSavedAndDisplayed) {
     struct Case {
         const char* name;
