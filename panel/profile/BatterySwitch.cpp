@@ -54,10 +54,10 @@ void BatterySwitch::ApplyProfile(BatteryProfile& profile) {
         newlyRemembered.push_back(!mains);
         if (!mains) mains = target_.Current(c.setting);
     }
-    const std::vector<SettingOutcome> outcomes = target_.Apply(changes);
+    const std::vector<suite::SettingOutcome> outcomes = target_.Apply(changes);
     for (size_t i = 0; i < changes.size(); ++i) {
         const ProfileSetting s = changes[i].setting;
-        const bool refused = i >= outcomes.size() || outcomes[i] == SettingOutcome::Refused;
+        const bool refused = i >= outcomes.size() || outcomes[i] == suite::SettingOutcome::Refused;
         if (!refused) {
             At(profile.battery, s) = target_.Current(s);
         } else if (newlyRemembered[i]) {

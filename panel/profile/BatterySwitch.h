@@ -14,6 +14,7 @@
 #pragma once
 #include <vector>
 
+#include "common/PanelRequest.h"
 #include "panel/profile/BatteryProfile.h"
 #include "panel/profile/BatteryProfileStore.h"
 
@@ -27,9 +28,6 @@ public:
     virtual ~PowerStatusSource() = default;
     virtual PowerSource Read() = 0;
 };
-
-// What happened to one setting asked for.
-enum class SettingOutcome { Done, Already, Refused };
 
 struct ProfileChange {
     ProfileSetting setting;
@@ -46,12 +44,8 @@ public:
     // The setting's value now, in the profile's units.
     virtual int Current(ProfileSetting setting) const = 0;
     // Carries the changes out in order; one outcome per change.
-    virtual std::vector<SettingOutcome> Apply(const std::vector<ProfileChange>& changes) = 0;
+    virtual std::vector<suite::SettingOutcome> Apply(const std::vector<ProfileChange>& changes) = 0;
 };
-
-// How long the power source must stay put before the switch acts: a loose
-// plug's changes settle on the last one.
-constexpr unsigned kPowerSettleMs = 3000;
 
 // The order in which changes are asked for: a setting another one needs is
 // set before it (LAN on before Bluetooth, "auto" before Full Speed) and

@@ -18,6 +18,9 @@ enum PanelTimerId : int {
     kTimerLanPoll = 116,        // wireless LAN link poll
     kTimerCameraRestart = 119,  // camera power-cycle: power on again
     kTimerOsdHide = 120,        // on-screen display timeout
+    kTimerPowerSource = 121,    // the battery profile looks at the power
+                                // source once it has settled, and again
+                                // until the link is synchronised
 };
 
 constexpr unsigned kParsePeriodMs = 100;
@@ -31,6 +34,7 @@ constexpr unsigned kWanResetSettleMs = 20000;
 constexpr unsigned kLanPollPeriodMs = 10000;
 constexpr unsigned kCameraRestartDelayMs = 1000;
 constexpr unsigned kOsdHideDelayMs = 2000;
+constexpr unsigned kPowerSourceSettleMs = 3000;  // a loose plug settles on its last change
 
 struct PanelTimer {
     PanelTimerId id;
@@ -50,6 +54,7 @@ constexpr PanelTimer kPanelTimers[] = {
     {kTimerLanPoll, fx::TimerKind::OneShot},
     {kTimerCameraRestart, fx::TimerKind::Periodic},
     {kTimerOsdHide, fx::TimerKind::Periodic},
+    {kTimerPowerSource, fx::TimerKind::Periodic},
 };
 
 // The kind of timer `id` (periodic for an id that is not one of ours).

@@ -12,6 +12,8 @@
 //   TavWinDlgPrograms.cpp  companion programs, the relay, requests from
 //                          other programs
 //   TavWinDlgTray.cpp      notification-area icon and menu
+//   TavWinDlgProfile.cpp   the battery profile: the power source, its
+//                          dialog
 #pragma once
 #include <windows.h>
 
@@ -31,11 +33,18 @@
 #include "panel/controls/sysinfo/WinSystemFacts.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
+#include "panel/profile/BatterySwitch.h"
+#include "panel/profile/RequestProfileTarget.h"
+#include "panel/profile/WinPowerStatus.h"
+#include "panel/requests/PanelRequests.h"
 #include "panel/res/resource.h"
 #include "panel/shell/TrayIcon.h"
 #include "panel/shell/WinSystemLocations.h"
 
-class CTavWinDlg : public fx::Dialog, private panel::MainWindow, private ctrl::ProtocolHost {
+class CTavWinDlg : public fx::Dialog,
+                   private panel::MainWindow,
+                   private ctrl::ProtocolHost,
+                   private panel::PanelVisibility {
 public:
     enum { IDD = IDD_TAVWIN_DIALOG };
 
@@ -70,6 +79,18 @@ private:
     void AddTrayIcon();
     LRESULT OnTrayNotify(LPARAM event);
     LRESULT OnTaskbarCreated();
+
+    // --- battery profile (TavWinDlgProfile.cpp) ---
+    // A power status broadcast: the source is looked at once it settled.
+    void OnPowerStatusChange();
+    // The settle timer: waits while the link is not synchronised.
+    void OnPowerSourceTimer();
+    // "On battery…" in the tray menu.
+    void OnBatteryProfileMenu();
+    panel::Readiness CurrentReadiness() const;
+    // panel::PanelVisibility
+    bool IsPanelShown() const override { return m_shown; }
+    void SetPanelShown(bool shown) override;
 
     // --- programs (TavWinDlgPrograms.cpp) ---
     void StartRelay();
@@ -144,6 +165,15 @@ private:
     ctrl::ControllerProtocol m_protocol{m_link, *this, m_controls};
     panel::PanelControls m_controls{
         *this, m_protocol, {m_files, m_displaySystem, m_adapters, m_mixerDevice}};
+
+    // The request operation, and the battery profile that goes through it.
+    panel::PanelRequests m_requests{m_controls, m_controls.Brightness(), m_controls.Speed(),
+                                    m_controls.Radios(), *this};
+    panel::WinPowerStatus m_powerStatus;
+    panel::WinFileMover m_fileMover;
+    panel::BatteryProfileStore m_profileStore{m_files, m_fileMover};
+    panel::RequestProfileTarget m_profileTarget{m_requests, [this] { return CurrentReadiness(); }};
+    panel::BatterySwitch m_batterySwitch{m_profileStore, m_powerStatus, m_profileTarget};
 
     // The display's pictures go last, after its window.
     COsdPictures m_osdPictures;

@@ -30,19 +30,19 @@ class FakePanel : public ProfileTarget {
 public:
     bool Synchronised() const override { return synchronised; }
     int Current(ProfileSetting s) const override { return values.at(s); }
-    std::vector<SettingOutcome> Apply(const std::vector<ProfileChange>& changes) override {
-        std::vector<SettingOutcome> out;
+    std::vector<suite::SettingOutcome> Apply(const std::vector<ProfileChange>& changes) override {
+        std::vector<suite::SettingOutcome> out;
         for (const ProfileChange& c : changes) {
             applied.push_back(std::string(ProfileSettingName(c.setting)) + "=" +
                               ProfileValueText(c.setting, c.value));
             if (!synchronised || (c.setting == S::Bluetooth && values[S::Lan] == 0) ||
                 (c.setting == S::FullSpeed && values[S::Speed] == 1)) {
-                out.push_back(SettingOutcome::Refused);
+                out.push_back(suite::SettingOutcome::Refused);
             } else if (values[c.setting] == c.value) {
-                out.push_back(SettingOutcome::Already);
+                out.push_back(suite::SettingOutcome::Already);
             } else {
                 values[c.setting] = c.value;
-                out.push_back(SettingOutcome::Done);
+                out.push_back(suite::SettingOutcome::Done);
             }
         }
         return out;
