@@ -1,19 +1,15 @@
-// Carries out a status or setting request on the running panel, the way a
-// person would: each setting through the panel's own control (its click,
-// its list choice, its slider), then waiting until the panel shows the new
-// state. A setting already so is left alone. Every wait has an end: the
-// change must show within kChangeTimeLimitMs, and a request the panel does
-// not answer ends the run at once.
+// Carries out a command line on the running panel through its request
+// interface and turns the panel's answer into output and an exit code.
+// Nothing is changed but by the panel itself, which answers with the state
+// its request produced; a request that is not answered in time is dropped
+// by the panel, so every failure means nothing was changed (a `set` of
+// several settings reports each: those before a refused one are done).
 #pragma once
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "commandline/BrightnessTarget.h"
+#include "commandline/CommandLine.h"
 #include "commandline/ExitCodes.h"
-#include "commandline/PanelStatus.h"
-#include "commandline/RemotePanel.h"
-#include "commandline/Request.h"
+#include "commandline/PanelChannel.h"
 
 namespace ctl {
 
@@ -25,47 +21,39 @@ struct Outcome {
 
 class CommandRunner {
 public:
-    static constexpr unsigned kChangeTimeLimitMs = 5000;
-    static constexpr unsigned kPollMs = 50;
+    // Longer than the panel takes to answer once it reached a request, so
+    // that one it reaches just before the deadline is still heard.
+    static constexpr unsigned kAnswerGraceMs = 1000;
+    // A panel inside another request asks for the request again.
+    static constexpr unsigned kBusyRetryMs = 20;
 
-    CommandRunner(RemotePanel& panel, Clock& clock) : panel_(panel), clock_(clock) {}
+    CommandRunner(PanelChannel& panel, Clock& clock) : panel_(panel), clock_(clock) {}
 
-    // Status and setting requests; help and version need no panel and are
-    // not run here.
-    Outcome Run(const Request& request);
+    // Status, get and set; help, version and list need no panel and are
+    // answered by Describe.
+    Outcome Run(const CommandLine& line);
+
+    // Help, version (with `version`, TavCtl's own) and list.
+    static Outcome Describe(const CommandLine& line, const std::string& version);
+
+    // A failure in the form the options ask for: its line for standard
+    // error, and with --json the JSON object too.
+    static Outcome Failure(const Options& options, int exitCode, const std::string& message,
+                           const std::string& jsonFields = "");
 
 private:
-    // One setting change, told apart by what the panel shows.
-    struct Change {
-        Setting setting;
-        std::string asked;  // "wan on", for messages
-        // The panel shows the asked state already (nullopt: no answer).
-        std::function<std::optional<bool>()> already;
-        // Why the control cannot be used now; empty when it can.
-        std::function<std::string()> unusable;
-        // Uses the control; false when the panel did not answer.
-        std::function<bool()> act;
-        // The panel shows the new state (nullopt: no answer).
-        std::function<std::optional<bool>()> shown;
+    struct Asked {
+        bool ok = false;
+        Outcome failure;           // !ok
+        suite::PanelAnswer answer;  // ok
     };
+    // One request, asked again while the panel is busy, until `deadline`.
+    Asked Ask(suite::PanelRequest request, const Options& options);
+    Outcome Report(const CommandLine& line, const std::vector<Change>& changes, const suite::PanelAnswer& answer);
 
-    Outcome RunChange(const Change& change);
-    Outcome Status(bool json);
-    Outcome Done(Setting setting);
-    Outcome NotShown(const Change& change, const std::string& reason);
-    Outcome NoAnswer();
-    unsigned ElapsedSince(unsigned start) { return clock_.NowMs() - start; }
-
-    Change SwitchChange(Setting setting, const char* name, int onBox, int offBox, bool on,
-                        std::string greyed);
-    Change BrightnessChange(const std::string& asked, SliderTarget target);
-    Change SpeedChange(int entry);
-    Change FullSpeedChange(bool on);
-    Change WanResetChange();
-    Change WindowChange(bool show);
-
-    RemotePanel& panel_;
+    PanelChannel& panel_;
     Clock& clock_;
+    uint32_t nextId_ = 0;
 };
 
 }  // namespace ctl

@@ -1,28 +1,20 @@
 // TavCtl: the panel's settings from a command line, a script or a scheduled
-// task. It reads its request, asks the running panel and prints the answer;
-// it never talks to the controller itself.
+// task. It reads its command line, asks the running panel through its
+// request interface and prints the answer; it never talks to the
+// controller itself.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "SuiteVersion.h"
+#include "commandline/CommandLine.h"
 #include "commandline/CommandRunner.h"
 #include "commandline/ExitCodes.h"
-#include "commandline/Request.h"
-#include "commandline/UsageText.h"
-#include "commandline/WinRemotePanel.h"
+#include "commandline/WinPanelChannel.h"
 
 namespace {
-
-// The version resource of this program's own file, "1.4.2.0".
-std::string OwnVersion() {
-    std::vector<char> path(32768, '\0');
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    const std::string version =
-        length == 0 || length >= path.size() ? std::string() : ctl::FileVersionText(path.data());
-    return version.empty() ? "unknown" : version;
-}
 
 int Finish(const ctl::Outcome& outcome) {
     std::fputs(outcome.out.c_str(), stdout);
@@ -35,18 +27,18 @@ int Finish(const ctl::Outcome& outcome) {
 }
 
 int RunTavCtl(const std::vector<std::string>& args) {
-    const ctl::ParsedRequest parsed = ctl::ParseRequest(args);
-    if (!parsed.ok)
-        return Finish(ctl::Outcome{ctl::kExitUsage, "", "TavCtl: " + parsed.error + "\n" + ctl::UsageLine()});
-    switch (parsed.request.verb) {
-        case ctl::Verb::Help: return Finish(ctl::Outcome{ctl::kExitDone, ctl::HelpText(), ""});
-        case ctl::Verb::Version: return Finish(ctl::Outcome{ctl::kExitDone, "TavCtl " + OwnVersion() + "\n", ""});
+    const ctl::ParsedCommandLine parsed = ctl::ParseCommandLine(args);
+    if (!parsed.ok) return Finish(ctl::CommandRunner::Failure(parsed.line.options, ctl::kExitUsage, parsed.error));
+    switch (parsed.line.command) {
+        case ctl::Command::Help:
+        case ctl::Command::Version:
+        case ctl::Command::List: return Finish(ctl::CommandRunner::Describe(parsed.line, TAV_SUITE_VERSION_TEXT));
         default: break;
     }
-    ctl::WinRemotePanel panel;
+    ctl::WinPanelChannel panel;
     ctl::WinClock clock;
     ctl::CommandRunner runner(panel, clock);
-    return Finish(runner.Run(parsed.request));
+    return Finish(runner.Run(parsed.line));
 }
 
 }  // namespace
@@ -58,6 +50,6 @@ int main(int argc, char** argv) {
         return RunTavCtl(std::vector<std::string>(argv + 1, argv + argc));
     } catch (...) {
         std::fputs("TavCtl: stopped by an internal failure (out of memory?)\n", stderr);
-        return ctl::kExitNoAnswer;
+        return ctl::kExitInternal;
     }
 }

@@ -62,6 +62,14 @@ CTavWinDlg::CTavWinDlg() : fx::Dialog(IDD) {
     OnMessage(WM_PANEL_COMMAND, [this](WPARAM w, LPARAM l) {
         return fx::Handled::With(OnPanelCommand(w, l));
     });
+    OnMessage(WM_COPYDATA, [this](WPARAM w, LPARAM l) {
+        return fx::Handled::With(
+            OnCopyData(reinterpret_cast<HWND>(w), reinterpret_cast<const COPYDATASTRUCT*>(l)));
+    });
+    OnMessage(kShowHeldErrors, [this](WPARAM, LPARAM) {
+        ShowHeldErrors();
+        return fx::Handled::With(0);
+    });
     OnMessage(WM_WAN_ON, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(true, w)); });
     OnMessage(WM_WAN_OFF, [this](WPARAM w, LPARAM) { return fx::Handled::With(OnWanRequest(false, w)); });
 
@@ -167,6 +175,8 @@ bool CTavWinDlg::OnInitDialog() {
     m_mixerDevice.SetCallbackWindow(hwnd());
     m_controls.InitMixer();
     StartRelay();
+    ReadOwnVersion();
+    m_started = true;
     return true;
 }
 

@@ -12,12 +12,15 @@
 //   TavWinDlgPrograms.cpp  companion programs, the relay, requests from
 //                          other programs
 //   TavWinDlgTray.cpp      notification-area icon and menu
+//   TavWinDlgRequests.cpp  the request interface (WM_COPYDATA) on the controls
 //   TavWinDlgProfile.cpp   the battery profile: the power source, its
 //                          dialog
 #pragma once
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/PowerActions.h"
 #include "framework/Application.h"
@@ -87,10 +90,6 @@ private:
     void OnPowerSourceTimer();
     // "On battery…" in the tray menu.
     void OnBatteryProfileMenu();
-    panel::Readiness CurrentReadiness() const;
-    // panel::PanelVisibility
-    bool IsPanelShown() const override { return m_shown; }
-    void SetPanelShown(bool shown) override;
 
     // --- programs (TavWinDlgPrograms.cpp) ---
     void StartRelay();
@@ -108,6 +107,20 @@ private:
     // comes from the message itself (or carries a title any program may
     // use), so it may be anything, and one that hangs cannot stop the panel.
     static constexpr UINT kAnswerTimeoutMs = 2000;
+
+    // --- the request interface (TavWinDlgRequests.cpp) ---
+    // WM_COPYDATA: a request record from `asker`, carried out and answered
+    // to that window before it returns (see common/PanelRequest.h).
+    LRESULT OnCopyData(HWND asker, const COPYDATASTRUCT* data);
+    panel::Readiness CurrentReadiness() const;
+    // The panel's own file version, for the answers.
+    void ReadOwnVersion();
+    bool IsPanelShown() const override;
+    void SetPanelShown(bool shown) override;
+    // Error boxes of the controls held while a request is carried out, shown
+    // once it has been answered (kShowHeldErrors, posted to the window).
+    void ShowHeldErrors();
+    static constexpr UINT kShowHeldErrors = WM_APP + 1;
 
     // --- panel::MainWindow and ctrl::ProtocolHost (TavWinDlgWindow.cpp) ---
     void SetItemText(int id, const std::string& text) override;
@@ -140,6 +153,9 @@ private:
 
     bool m_shown = false;    // the dialog is meant to be visible
     bool m_exiting = false;  // TearDown has begun
+    bool m_started = false;  // OnInitDialog has run to its end
+    bool m_inRequest = false;  // a request is being carried out
+    std::vector<std::string> m_heldErrors;
     CTrayIcon m_tray;
 
     // The platform under the link and the controls. The shutdown privilege
@@ -165,10 +181,10 @@ private:
     ctrl::ControllerProtocol m_protocol{m_link, *this, m_controls};
     panel::PanelControls m_controls{
         *this, m_protocol, {m_files, m_displaySystem, m_adapters, m_mixerDevice}};
-
-    // The request operation, and the battery profile that goes through it.
     panel::PanelRequests m_requests{m_controls, m_controls.Brightness(), m_controls.Speed(),
                                     m_controls.Radios(), *this};
+
+    // The battery profile, set through the request operation.
     panel::WinPowerStatus m_powerStatus;
     panel::WinFileMover m_fileMover;
     panel::BatteryProfileStore m_profileStore{m_files, m_fileMover};

@@ -27,10 +27,3 @@ void CTavWinDlg::OnBatteryProfileMenu() {
     if (!m_batterySwitch.ChangeProfile(dialog.targets()))
         ShowError("Error :: Can not save data (TavWinBat.dat)");
 }
-
-panel::Readiness CTavWinDlg::CurrentReadiness() const {
-    if (m_exiting) return panel::Readiness::Starting;
-    return m_protocol.synchronised() ? panel::Readiness::Ready : panel::Readiness::NotSynchronised;
-}
-
-void CTavWinDlg::SetPanelShown(bool shown) { ShowPanel(shown ? SW_SHOW : SW_HIDE); }

@@ -84,7 +84,15 @@ void CTavWinDlg::TogglePanel() { ShowPanel(m_shown ? SW_HIDE : SW_SHOW); }
 
 void CTavWinDlg::TurnDisplayOff() { panel::TurnDisplayOff(hwnd()); }
 
-void CTavWinDlg::ShowError(const char* text) { MessageBoxA(hwnd(), text, suite::kTitlePanel, MB_OK); }
+void CTavWinDlg::ShowError(const char* text) {
+    // A box inside a request would hold its asker past its time limit
+    // although the change was made: it waits until the answer has gone.
+    if (m_inRequest) {
+        m_heldErrors.emplace_back(text);
+        return;
+    }
+    MessageBoxA(hwnd(), text, suite::kTitlePanel, MB_OK);
+}
 
 void CTavWinDlg::SetLinkLabel(const char* text) { fx::Dialog::SetItemText(IDC_LINK_LABEL, text); }
 

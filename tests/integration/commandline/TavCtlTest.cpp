@@ -1,11 +1,13 @@
-// TavCtl against the real panel and the simulated controller. Each setting
-// command is compared with a person's use of the same control in the same
-// run (a click the button itself makes, BM_CLICK; the list's choice; the
-// slider dragged on the shown panel): the same bytes reach the controller,
-// "TavWin.dat" and the control end the same. The panel stays hidden for
-// TavCtl, as it normally is. Then what the user sees when things go wrong:
-// no panel, a panel that hangs, a change the panel does not take, a command
-// line that is not in the list.
+// TavCtl against the real panel and the simulated controller, through the
+// panel's request interface. Each setting command is compared with a
+// person's use of the same control in the same run (a click the button
+// itself makes, BM_CLICK; the list's choice; the slider dragged on the shown
+// panel): the same bytes reach the controller, "TavWin.dat" and the control
+// end the same. The panel stays hidden for TavCtl, as it normally is. Then
+// what a script is told when things go wrong: no panel, a window of another
+// program with the panel's title, a panel that hangs (and what it does
+// after), one held at its start-up, a refused setting, many requests at
+// once, a command line that is not in the list.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "ControlsSupport.h"
+#include "panel/controls/brightness/BrightnessMapping.h"
 #include "tests/support/JsonReader.h"
 
 using namespace controls_test;
@@ -171,17 +174,16 @@ protected:
     // The status lines as the panel's controls show them, read here.
     std::string StatusFromControls() const {
         const int position = SliderPosition();
-        char brightness[48];
-        std::snprintf(brightness, sizeof brightness, "brightness: %d (%d%%)\n", position * position * 150 / 10000 + 6,
-                      position);
         const int speed = ListSelection(kSpeedList);
-        return "link: " + Text(IDC_LINK_LABEL) +
-               (Enabled(IDC_LINK_LABEL) ? " (synchronised)\n" : " (not synchronised)\n") + brightness +
+        return std::string("link: ") + (Enabled(IDC_LINK_LABEL) ? "synchronised" : "not-synchronised") + "\n" +
+               "brightness: " + std::to_string(position) + "\n" +
+               "brightness-level: " + std::to_string(::panel::BrightnessFromSlider(position)) + "\n" +
                "speed: " + (speed == 0 ? "auto" : speed == 1 ? "power-saving" : "unknown") + "\n" +
                "full-speed: " + (Checked(kFullSpeed) ? "on" : "off") + "\n" + "lan: " + Pair(kLanOn, kLanOff) +
                "\n" + "bluetooth: " + Pair(kBtOn, kBtOff) + "\n" + "camera: " + Pair(kCameraOn, kCameraOff) +
-               "\n" + "wan: " + Pair(kWanOn, kWanOff) + (Enabled(kWanReset) ? "" : " (reset running)") + "\n" +
-               "panel: " + (panel.Visible() ? "shown" : "hidden") + "\n" +
+               "\n" + "wan: " + Pair(kWanOn, kWanOff) + "\n" +
+               "wan-reset: " + (Enabled(kWanReset) ? "idle" : "running") + "\n" +
+               "window: " + (panel.Visible() ? "shown" : "hidden") + "\n" +
                "version: " + VersionText(folder.file("TavWin.exe")) + "\n";
     }
 };
@@ -278,16 +280,14 @@ TEST_F(TavCtl, BrightnessAndSpeedActAsTheSliderAndTheList) {
         {"BRIGHTNESS 50%", &dragTo50, nullptr, 50, 43},
         {"brightness up", nullptr, "E1 brightness 3C", 60, 60},
         {"brightness down", nullptr, "E1 brightness 2B", 50, 43},
-        {"brightness 9", nullptr, "E1 brightness 07", 10, 7},
+        {"set brightness 9", nullptr, "E1 brightness 07", 10, 7},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.args);
         ClearCommands();
         const CtlRun run = RunTavCtl(m.args);
         EXPECT_EQ(run.exitCode, 0) << Describe(run);
-        char line[48];
-        std::snprintf(line, sizeof line, "brightness: %u (%d%%)\n", m.level, m.position);
-        EXPECT_EQ(run.out, line);
+        EXPECT_EQ(run.out, "brightness: " + std::to_string(m.position) + "\n");
         const Bytes sent = BytesAfter(600);
         if (m.expected) {
             EXPECT_EQ(sent, *m.expected);
@@ -318,13 +318,15 @@ TEST_F(TavCtl, BrightnessAndSpeedActAsTheSliderAndTheList) {
     EXPECT_EQ(Word(kSpeedWord), kSet | 1);
     EXPECT_FALSE(Shown(kFullSpeed));
 
-    // "Full Speed" is hidden in power-saving: nobody can click it.
+    // "Full Speed" is hidden in power-saving: nobody can click it, and the
+    // refusal comes at once.
     ClearCommands();
     ASSERT_TRUE(MarkSettings());
     run = RunTavCtl("full-speed off");
     EXPECT_EQ(run.exitCode, 3) << Describe(run);
-    EXPECT_NE(run.err.find("\"Full Speed\" is hidden"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "TavCtl: refused: full-speed off: the speed mode is power-saving\n");
     EXPECT_EQ(run.out, "");
+    EXPECT_LT(run.ms, 4000.0);
     EXPECT_EQ(BytesAfter(300), Bytes{});
     EXPECT_FALSE(SavedSinceMark());
     EXPECT_TRUE(Checked(kFullSpeed));
@@ -344,7 +346,7 @@ TEST_F(TavCtl, StatusAgreesWithThePanelsControls) {
     ASSERT_EQ(status.exitCode, 0) << Describe(status);
     std::printf("TavCtl status:\n%s", status.out.c_str());
     EXPECT_EQ(status.out, StatusFromControls());
-    EXPECT_NE(status.out.find("link: XCOM"), std::string::npos);
+    EXPECT_NE(status.out.find("link: synchronised"), std::string::npos);
     EXPECT_NE(status.out.find("version: 1."), std::string::npos);
 
     const CtlRun json = RunTavCtl("status --json");
@@ -352,21 +354,23 @@ TEST_F(TavCtl, StatusAgreesWithThePanelsControls) {
     std::printf("TavCtl status --json:\n%s", json.out.c_str());
     const std::optional<JsonValue> parsed = JsonReader::Parse(json.out);
     ASSERT_TRUE(parsed.has_value()) << json.out;
-    // Every line's value is in the object under the line's name.
-    EXPECT_EQ(parsed->Member("camera")->text, "on");
-    EXPECT_EQ(parsed->Member("wan")->text, "on");
-    EXPECT_EQ(parsed->Member("bluetooth")->text, "on");
-    EXPECT_EQ(parsed->Member("lan")->text, "on");
-    EXPECT_EQ(parsed->Member("speed")->text, "power-saving");
-    EXPECT_EQ(parsed->Member("full-speed")->text, "on");
-    EXPECT_EQ(parsed->Member("brightness")->Member("level")->number, 102);
-    EXPECT_EQ(parsed->Member("brightness")->Member("percent")->number, 80);
-    EXPECT_EQ(parsed->Member("link")->text, Text(IDC_LINK_LABEL));
-    EXPECT_TRUE(parsed->Member("synchronised")->boolean);
-    EXPECT_FALSE(parsed->Member("wan-reset-running")->boolean);
-    EXPECT_EQ(parsed->Member("panel")->text, "hidden");
-    EXPECT_EQ(parsed->Member("version")->text, VersionText(folder.file("TavWin.exe")));
-    EXPECT_TRUE(Commands().size() > 0);
+    EXPECT_TRUE(parsed->Member("ok")->boolean);
+    const JsonValue* state = parsed->Member("state");
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->Member("camera")->boolean);
+    EXPECT_TRUE(state->Member("wan")->boolean);
+    EXPECT_TRUE(state->Member("bluetooth")->boolean);
+    EXPECT_TRUE(state->Member("lan")->boolean);
+    EXPECT_EQ(state->Member("speed")->text, "power-saving");
+    EXPECT_TRUE(state->Member("full_speed")->boolean);
+    EXPECT_EQ(state->Member("brightness_level")->number, 102);
+    EXPECT_EQ(state->Member("brightness")->number, 80);
+    EXPECT_EQ(state->Member("link")->text, "synchronised");
+    EXPECT_FALSE(state->Member("wan_reset")->boolean);
+    EXPECT_EQ(state->Member("window")->text, "hidden");
+    EXPECT_EQ(state->Member("version")->text, VersionText(folder.file("TavWin.exe")));
+    const CtlRun get = RunTavCtl("get brightness-level");
+    EXPECT_EQ(get.out, "102\n") << Describe(get);
 }
 
 // A setting already so: nothing sent, nothing saved, no tool run.
@@ -384,8 +388,9 @@ TEST_F(TavCtl, ASettingAlreadySoChangesNothing) {
         {"camera off", "camera: off\n"},
         {"full-speed on", "full-speed: on\n"},
         {"speed auto", "speed: auto\n"},
-        {"brightness 50", "brightness: 43 (50%)\n"},
-        {"hide", "panel: hidden\n"},
+        {"brightness 50", "brightness: 50\n"},
+        {"hide", "window: hidden\n"},
+        {"set lan on camera off wan off", "lan: on\ncamera: off\nwan: off\n"},
     };
     for (const auto& c : cases) {
         const CtlRun run = RunTavCtl(c.args);
@@ -398,20 +403,24 @@ TEST_F(TavCtl, ASettingAlreadySoChangesNothing) {
 }
 
 // Changes the panel does not take: Bluetooth while LAN is off (its boxes
-// greyed), WAN during a reset. TavCtl gives up after five seconds and sends
-// nothing. The reset itself is the panel's "Reset" cycle.
-TEST_F(TavCtl, AChangeThePanelDoesNotTakeEndsAfterFiveSeconds) {
+// greyed), WAN during a reset. TavCtl is told the reason at once and
+// nothing is sent. The reset itself is the panel's "Reset" cycle.
+TEST_F(TavCtl, AChangeThePanelRefusesIsToldAtOnce) {
     ASSERT_TRUE(StartSynchronised());
     ASSERT_EQ(RunTavCtl("lan off").exitCode, 0);
     ClearCommands();
     ASSERT_TRUE(MarkSettings());
     CtlRun run = RunTavCtl("bluetooth on");
     EXPECT_EQ(run.exitCode, 3) << Describe(run);
-    EXPECT_NE(run.err.find("while LAN is off"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(run.err, "TavCtl: refused: bluetooth on: the wireless LAN is off\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_GE(run.ms, 4900.0);
+    EXPECT_LT(run.ms, 4000.0);
     std::printf("bluetooth on, LAN off: exit %ld after %.0f ms: %s", run.exitCode, run.ms, run.err.c_str());
+    run = RunTavCtl("bluetooth on --json");
+    const std::optional<JsonValue> json = JsonReader::Parse(run.out);
+    ASSERT_TRUE(json) << run.out;
+    EXPECT_EQ(json->Member("reason")->text, "lan_off");
+    EXPECT_EQ(json->Member("exit_code")->number, 3);
     EXPECT_EQ(BytesAfter(300), Bytes{});
     EXPECT_FALSE(SavedSinceMark());
     EXPECT_FALSE(Checked(kBtOn));
@@ -419,37 +428,58 @@ TEST_F(TavCtl, AChangeThePanelDoesNotTakeEndsAfterFiveSeconds) {
     ClearCommands();
     run = RunTavCtl("wan reset");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(run.out, "wan: on (reset running)\n");
+    EXPECT_EQ(run.out, "wan-reset: running\n");
+    ASSERT_GE(WaitForCommand("E4 wan 01", 10000), 0);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"E4 wan 00", "E4 wan 01"}));
-    EXPECT_GE(run.ms, 1900.0);
     EXPECT_FALSE(Enabled(kWanReset));
     EXPECT_EQ(Word(kWanWord), kSet | 1);
     ClearCommands();
-    run = RunTavCtl("wan off");
-    EXPECT_EQ(run.exitCode, 3) << Describe(run);
-    EXPECT_NE(run.err.find("while a WAN reset runs"), std::string::npos) << run.err;
+    for (const char* args : {"wan off", "wan reset"}) {
+        run = RunTavCtl(args);
+        EXPECT_EQ(run.exitCode, 3) << Describe(run);
+        EXPECT_EQ(run.err, "TavCtl: refused: " + std::string(args) + ": a WAN reset is running\n");
+    }
     EXPECT_EQ(BytesAfter(300), Bytes{});
     EXPECT_TRUE(Checked(kWanOn));
+}
+
+// The Bluetooth boxes are greyed while LAN is off: a click notice sent to
+// the panel anyway (as another program may) changes nothing.
+TEST_F(TavCtl, AClickOnAGreyedBluetoothBoxChangesNothing) {
+    ASSERT_TRUE(StartSynchronised());
+    ASSERT_EQ(RunTavCtl("lan off").exitCode, 0);
+    ASSERT_FALSE(Enabled(kBtOn));
+    ClearCommands();
+    ASSERT_TRUE(MarkSettings());
+    for (int box : {kBtOn, kBtOff}) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(wnd(), WM_COMMAND, MAKEWPARAM(box, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(GetDlgItem(wnd(), box)), SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    EXPECT_EQ(BytesAfter(500), Bytes{});
+    EXPECT_FALSE(SavedSinceMark());
+    EXPECT_FALSE(Checked(kBtOn));
+    EXPECT_EQ(Word(kBluetoothWord), kSet | 0);
 }
 
 TEST_F(TavCtl, ShowAndHideActAsTheTrayIcon) {
     ASSERT_TRUE(StartSynchronised());
     CtlRun run = RunTavCtl("show");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(run.out, "panel: shown\n");
+    EXPECT_EQ(run.out, "window: shown\n");
     EXPECT_TRUE(panel.Visible());
     EXPECT_TRUE(panel.Centred());
     run = RunTavCtl("show");
-    EXPECT_EQ(run.out, "panel: shown\n");
+    EXPECT_EQ(run.out, "window: shown\n");
     EXPECT_TRUE(panel.Visible()) << "a second show leaves it shown";
     ShowWindow(wnd(), SW_MINIMIZE);
     ASSERT_TRUE(harness::WaitFor([&] { return IsIconic(wnd()) != FALSE; }, 3000));
     run = RunTavCtl("show");
-    EXPECT_EQ(run.out, "panel: shown\n") << Describe(run);
+    EXPECT_EQ(run.out, "window: shown\n") << Describe(run);
     EXPECT_FALSE(IsIconic(wnd()));
     run = RunTavCtl("hide");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(run.out, "panel: hidden\n");
+    EXPECT_EQ(run.out, "window: hidden\n");
     EXPECT_FALSE(panel.Visible());
 }
 
@@ -462,27 +492,34 @@ TEST_F(TavCtl, WithoutThePanelTheExitCodeComesAtOnce) {
     run = RunTavCtl("status --json");
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
 
-    // A window of that title that is not the panel is asked nothing.
+    // Windows of that title that are not the panel's (another class, or a
+    // dialog of another program) are asked nothing.
     harness::RecordingWindow impostor("TavWin");
+    HWND dialog = CreateWindowExA(0, "#32770", "TavWin", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(dialog, nullptr);
     run = RunTavCtl("wan on");
-    EXPECT_EQ(run.exitCode, 4) << Describe(run);
-    EXPECT_NE(run.err.find("does not answer as the panel"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    EXPECT_NE(run.err.find("belongs to another program; it was not asked"), std::string::npos) << run.err;
     harness::PumpMessages(100);
     EXPECT_TRUE(impostor.received().empty());
+    DestroyWindow(dialog);
 }
 
-// A panel whose threads stand still: every request is time-limited, so
-// TavCtl ends with its own exit code, and the panel, once it runs again,
-// has been asked to change nothing.
-TEST_F(TavCtl, AHungPanelGivesItsExitCodeAndNoHang) {
+// A panel whose threads stand still: TavCtl ends with its own exit code at
+// its time limit, and the panel, once it runs again, drops the requests it
+// reaches too late: nothing they asked is done.
+TEST_F(TavCtl, AHungPanelGivesItsExitCodeAndDoesNothingLater) {
     ASSERT_TRUE(StartSynchronised());
+    ASSERT_TRUE(MarkSettings());
     {
         FrozenProcess frozen(pid());
         ASSERT_GE(frozen.threads(), 1u);
-        for (const char* args : {"status", "wan on", "brightness 10", "speed power-saving"}) {
+        for (const char* args : {"status", "wan on", "camera on --timeout 1500", "speed power-saving --timeout 800"}) {
             const CtlRun run = RunTavCtl(args, 30000);
             EXPECT_EQ(run.exitCode, 4) << args << ": " << Describe(run);
-            EXPECT_NE(run.err.find("did not answer"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("did not answer within"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
             EXPECT_EQ(run.out, "");
             EXPECT_LT(run.ms, 15000.0) << args;
             std::printf("%s, panel hung: exit %ld after %.0f ms\n", args, run.exitCode, run.ms);
@@ -493,34 +530,110 @@ TEST_F(TavCtl, AHungPanelGivesItsExitCodeAndNoHang) {
     ASSERT_TRUE(harness::WaitFor([&] { return panel.Answers(); }, 10000));
     EXPECT_EQ(BytesAfter(800), Bytes{});
     EXPECT_FALSE(Checked(kWanOn));
+    EXPECT_FALSE(Checked(kCameraOn));
     EXPECT_EQ(ListSelection(kSpeedList), 0);
+    EXPECT_FALSE(SavedSinceMark());
     const CtlRun after = RunTavCtl("status");
     EXPECT_EQ(after.exitCode, 0) << Describe(after);
 }
 
 // A settings file that cannot be written (here a folder of that name): the
-// click's save shows the panel's error box, and the panel answers nothing
-// until it is closed. TavCtl says so instead of calling the panel hung; the
-// change itself went out as a click's does.
-TEST_F(TavCtl, APanelHeldUpByItsErrorBoxIsNamed) {
+// change goes out and is answered; the panel's error box follows the
+// answer instead of holding TavCtl.
+TEST_F(TavCtl, AnErrorBoxOfTheChangeComesAfterTheAnswer) {
     ASSERT_TRUE(CreateDirectoryA(folder.file("TavWin.dat").c_str(), nullptr));
     ASSERT_TRUE(StartSynchronised());
     const CtlRun run = RunTavCtl("camera on", 30000);
-    EXPECT_EQ(run.exitCode, 4) << Describe(run);
-    EXPECT_NE(run.err.find("it shows a dialog box saying \"Error :: Can not save data (3) TavWin.dat\""), std::string::npos)
-        << run.err;
-    EXPECT_EQ(run.out, "");
-    HWND box = panel_test::FindMessageBox(pid(), "TavWin");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out, "camera: on\n");
+    HWND box = panel_test::WaitForMessageBox(pid(), "TavWin", 5000);
     ASSERT_NE(box, nullptr);
+    EXPECT_NE(panel_test::MessageBoxText(box).find("Can not save data"), std::string::npos);
     EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
     EXPECT_EQ(Commands(), std::vector<std::string>{"E8 camera 1"});
     EXPECT_TRUE(Checked(kCameraOn));
     RemoveDirectoryA(folder.file("TavWin.dat").c_str());
 }
 
-// Not in the list: the reason and the usage line, nothing asked of the
-// panel, nothing sent or saved.
-TEST_F(TavCtl, ACommandLineNotInTheListGetsTheUsageLine) {
+// The panel held at its start-up by a box (here: its SMBus driver file is
+// missing), before its controller link opens: a set is refused as such
+// and nothing reaches the controller, even after the box is closed.
+TEST_F(TavCtl, APanelStillStartingRefusesAndSendsNothing) {
+    ASSERT_TRUE(DeleteFileA(folder.file("vsmbus.sys").c_str()));
+    ASSERT_TRUE(controller.Plug());
+    ASSERT_TRUE(panel.Start(15000, false));
+    HWND box = panel_test::WaitForMessageBox(pid(), "TavWin", 10000);
+    ASSERT_NE(box, nullptr);
+    for (const char* args : {"brightness 100", "lan off", "wan reset"}) {
+        const CtlRun run = RunTavCtl(args);
+        EXPECT_EQ(run.exitCode, 5) << args << ": " << Describe(run);
+        EXPECT_EQ(run.err, "TavCtl: refused: " + std::string(args) + ": the panel is still starting\n");
+        EXPECT_EQ(run.out, "");
+    }
+    const CtlRun status = RunTavCtl("get link");
+    EXPECT_EQ(status.out, "starting\n") << Describe(status);
+    EXPECT_EQ(controller.ReceivedBytes(), Bytes{});
+    ASSERT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    // Once synchronised, the pushes carry the stored state, nothing asked.
+    ASSERT_TRUE(harness::WaitFor([&] { return Enabled(IDC_LINK_LABEL); }, 15000));
+    harness::PumpMessages(1500);
+    for (const std::string& command : Commands()) {
+        EXPECT_NE(command, "E1 brightness 9C") << "the brightness asked is never sent";
+        EXPECT_NE(command, "E4 wan 00");
+    }
+    EXPECT_EQ(Word(kLanWord), kSet | 1);
+}
+
+// Twenty TavCtl at once, each asking for another brightness: each is
+// answered with the state its own request produced, and the panel, its file
+// and the controller end agreeing on the last.
+TEST_F(TavCtl, ConcurrentRequestsAreEachAnsweredWithTheirOwnState) {
+    ASSERT_TRUE(StartSynchronised());
+    constexpr int kRuns = 20;
+    struct Job {
+        CtlRun run;
+        std::string args;
+    };
+    std::vector<Job> jobs(kRuns);
+    for (int i = 0; i < kRuns; ++i) jobs[i].args = "brightness " + std::to_string(5 * (i + 1)) + " --timeout 60000";
+    std::vector<HANDLE> threads;
+    for (Job& job : jobs) {
+        threads.push_back(CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+            Job& j = *static_cast<Job*>(p);
+            j.run = RunTavCtl(j.args, 120000);
+            return 0;
+        }, &job, 0, nullptr));
+    }
+    // Every run ends within its own limit; the threads are joined whatever happens.
+    const bool ended = harness::WaitFor([&] {
+        return WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 0) == WAIT_OBJECT_0;
+    }, 150000);
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 30000);
+    for (HANDLE t : threads) CloseHandle(t);
+    ASSERT_TRUE(ended);
+    for (int i = 0; i < kRuns; ++i) {
+        const int percent = 5 * (i + 1);
+        const int shown = ::panel::SliderFromBrightness(::panel::BrightnessFromSlider(percent));
+        EXPECT_EQ(jobs[i].run.exitCode, 0) << Describe(jobs[i].run);
+        EXPECT_EQ(jobs[i].run.out, "brightness: " + std::to_string(shown) + "\n") << percent;
+    }
+    harness::PumpMessages(1000);
+    // The last brightness command the controller got is the one stored and shown.
+    std::string last;
+    for (const std::string& command : Commands())
+        if (command.rfind("E1 brightness ", 0) == 0) last = command;
+    const uint32_t level = Word(kBrightnessWord) & ~kSet;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "E1 brightness %02X", level);
+    EXPECT_EQ(last, expected);
+    EXPECT_EQ(SliderPosition(), ::panel::SliderFromBrightness(static_cast<int>(level)));
+    const CtlRun status = RunTavCtl("get brightness-level");
+    EXPECT_EQ(status.out, std::to_string(level) + "\n");
+}
+
+// Not in the list: the reason on one line, nothing asked of the panel,
+// nothing sent or saved.
+TEST_F(TavCtl, ACommandLineNotInTheListIsRefusedWithItsReason) {
     ASSERT_TRUE(StartSynchronised());
     ASSERT_TRUE(MarkSettings());
     for (const char* args : {"dim", "wan maybe", "brightness 101", "brightness -5", "brightness", "speed turbo",
@@ -528,9 +641,8 @@ TEST_F(TavCtl, ACommandLineNotInTheListGetsTheUsageLine) {
         const CtlRun run = RunTavCtl(args);
         EXPECT_EQ(run.exitCode, 2) << args << ": " << Describe(run);
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << args << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
         EXPECT_EQ(run.err.rfind("TavCtl: ", 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("\nusage: TavCtl "), std::string::npos) << run.err;
     }
     EXPECT_EQ(BytesAfter(300), Bytes{});
     EXPECT_FALSE(SavedSinceMark());
@@ -540,11 +652,11 @@ TEST(TavCtlAlone, HelpAndVersionNeedNoPanel) {
     for (const char* args : {"", "help", "HELP"}) {
         const CtlRun run = RunTavCtl(args);
         EXPECT_EQ(run.exitCode, 0) << Describe(run);
-        EXPECT_NE(run.out.find("e.g.  TavCtl wan off"), std::string::npos);
+        EXPECT_NE(run.out.find("e.g.  TavCtl set lan on bluetooth on"), std::string::npos);
         EXPECT_NE(run.out.find("Exit codes:"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
-    const CtlRun version = RunTavCtl("--version");
+    const CtlRun version = RunTavCtl("-v");
     EXPECT_EQ(version.exitCode, 0);
     const std::string suite = VersionText(harness::BinDir() + "\\TavWin.exe");
     ASSERT_FALSE(suite.empty());

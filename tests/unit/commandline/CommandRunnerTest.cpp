@@ -1,336 +1,310 @@
+// TavCtl against a fake panel: what it asks, what it prints (lines and
+// JSON) and its exit code for each answer the panel can give, and for a
+// panel that is missing, foreign, hung, busy or out of reach.
 #include "commandline/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "FakeRemotePanel.h"
 #include "tests/support/JsonReader.h"
 
 namespace {
 
-using ctl::Verb;
-using ctltest::FakeClock;
-using ctltest::FakeRemotePanel;
-using Actions = std::vector<std::string>;
+using suite::RefusalReason;
+using suite::SettingId;
+using suite::SettingOutcome;
+using Status = ctl::PanelChannel::AskStatus;
 
-std::string Id(int id) { return std::to_string(id); }
+class FakeClock : public ctl::Clock {
+public:
+    unsigned now = 1000;
+    unsigned NowMs() override { return now; }
+    void Sleep(unsigned ms) override { now += ms; }
+};
+
+// A panel with a state; a set changes it unless a refusal is given for the
+// setting. Every request goes through the records' bytes.
+class FakePanel : public ctl::PanelChannel {
+public:
+    explicit FakePanel(FakeClock& clock) : clock_(clock) {
+        state.brightnessPercent = 50;
+        state.brightnessLevel = 43;
+        state.lan = true;
+        state.linkSynchronised = true;
+        state.version = {1, 4, 2, 0};
+    }
+    Found found = Found::Panel;
+    Status status = Status::Answered;
+    suite::PanelState state;
+    std::function<RefusalReason(SettingId)> refuse = [](SettingId) { return RefusalReason::None; };
+    int busyAnswers = 0;  // so many answers say Busy first
+    std::vector<suite::PanelRequest> asked;
+    unsigned lastWait = 0;
+
+    Found Find() override { return found; }
+    AskResult Ask(const suite::PanelRequest& request, unsigned waitMs) override {
+        lastWait = waitMs;
+        const suite::RequestBytes bytes = suite::EncodeRequest(request);
+        suite::PanelRequest seen;
+        EXPECT_EQ(suite::DecodeRequest(bytes.data(), bytes.size(), seen), suite::DecodeError::None);
+        asked.push_back(seen);
+        AskResult result;
+        result.status = status;
+        if (status != Status::Answered) {
+            clock_.now += waitMs;
+            return result;
+        }
+        suite::PanelAnswer& a = result.answer;
+        a.requestId = seen.requestId;
+        a.op = seen.op;
+        a.count = seen.count;
+        const bool busy = busyAnswers > 0;
+        if (busy && seen.count) --busyAnswers;
+        for (uint32_t i = 0; i < seen.count; ++i) {
+            const suite::SettingTarget& t = seen.settings[i];
+            RefusalReason reason = busy ? RefusalReason::Busy : refuse(t.setting);
+            if (reason != RefusalReason::None) {
+                a.results[i] = {t.setting, SettingOutcome::Refused, reason};
+                continue;
+            }
+            const bool already = Apply(t);
+            a.results[i] = {t.setting, already ? SettingOutcome::Already : SettingOutcome::Done, RefusalReason::None};
+        }
+        a.state = state;
+        return result;
+    }
+
+private:
+    bool Apply(const suite::SettingTarget& t) {
+        const bool on = t.target != 0;
+        bool* flag = nullptr;
+        switch (t.setting) {
+            case SettingId::Brightness: {
+                const bool same = state.brightnessPercent == static_cast<uint32_t>(t.target);
+                state.brightnessPercent = static_cast<uint32_t>(t.target);
+                return same;
+            }
+            case SettingId::Speed: {
+                const bool same = state.speed == static_cast<uint32_t>(t.target);
+                state.speed = static_cast<uint32_t>(t.target);
+                return same;
+            }
+            case SettingId::WanReset: state.wanResetRunning = true; return false;
+            case SettingId::FullSpeed: flag = &state.fullSpeed; break;
+            case SettingId::Lan: flag = &state.lan; break;
+            case SettingId::Bluetooth: flag = &state.bluetooth; break;
+            case SettingId::Camera: flag = &state.camera; break;
+            case SettingId::Wan: flag = &state.wan; break;
+            case SettingId::Window: flag = &state.windowShown; break;
+        }
+        const bool same = *flag == on;
+        *flag = on;
+        return same;
+    }
+    FakeClock& clock_;
+};
 
 class CommandRunnerTest : public ::testing::Test {
 protected:
-    ctl::Outcome Run(Verb verb, int value = 0, bool json = false) {
-        ctl::Request request;
-        request.verb = verb;
-        request.value = value;
-        request.json = json;
-        const unsigned start = clock.NowMs();
-        const ctl::Outcome outcome = ctl::CommandRunner(panel, clock).Run(request);
-        elapsed = clock.NowMs() - start;
-        return outcome;
+    ctl::Outcome Run(const std::vector<std::string>& words) {
+        const ctl::ParsedCommandLine parsed = ctl::ParseCommandLine(words);
+        EXPECT_TRUE(parsed.ok) << parsed.error;
+        return ctl::CommandRunner(panel, clock).Run(parsed.line);
+    }
+    static tavtest::JsonValue Json(const std::string& text) {
+        const auto json = tavtest::JsonReader::Parse(text);
+        EXPECT_TRUE(json) << text;
+        return json ? *json : tavtest::JsonValue{};
     }
     FakeClock clock;
-    FakeRemotePanel panel{clock};
-    unsigned elapsed = 0;
+    FakePanel panel{clock};
 };
 
-TEST_F(CommandRunnerTest, NoPanelEndsAtOnce) {
-    panel.running = false;
-    const ctl::Outcome outcome = Run(Verb::Wan, 1);
-    EXPECT_EQ(outcome.exitCode, ctl::kExitNoPanel);
-    EXPECT_EQ(outcome.error, "TavCtl: the panel (TavWin) is not running");
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(panel.requests, 0);
-    EXPECT_EQ(elapsed, 0u);
+TEST_F(CommandRunnerTest, StatusPrintsEveryValue) {
+    const ctl::Outcome outcome = Run({"status"});
+    EXPECT_EQ(outcome.exitCode, ctl::kExitDone);
+    EXPECT_EQ(outcome.out,
+              "link: synchronised\nbrightness: 50\nbrightness-level: 43\nspeed: auto\nfull-speed: off\n"
+              "lan: on\nbluetooth: off\ncamera: off\nwan: off\nwan-reset: idle\nwindow: hidden\n"
+              "version: 1.4.2.0\n");
+    EXPECT_EQ(outcome.error, "");
+    ASSERT_EQ(panel.asked.size(), 1u);
+    EXPECT_EQ(panel.asked[0].op, suite::RequestOp::Get);
+    EXPECT_EQ(panel.asked[0].deadlineTick, 1000u + 5000u);
 }
 
-TEST_F(CommandRunnerTest, AWindowWithoutThePanelsControlsIsNotAskedAnything) {
-    panel.missing.insert(IDC_WAN_OFF);
-    const ctl::Outcome outcome = Run(Verb::Wan, 0);
-    EXPECT_EQ(outcome.exitCode, ctl::kExitNoAnswer);
-    EXPECT_NE(outcome.error.find("no control 1014"), std::string::npos) << outcome.error;
-    EXPECT_EQ(panel.requests, 0);
-    EXPECT_TRUE(panel.actions.empty());
+TEST_F(CommandRunnerTest, StatusJsonHasStableKeysAndBooleans) {
+    const tavtest::JsonValue json = Json(Run({"status", "--json"}).out);
+    EXPECT_TRUE(json.Member("ok")->boolean);
+    EXPECT_EQ(json.Member("exit_code")->number, 0);
+    const tavtest::JsonValue* state = json.Member("state");
+    ASSERT_TRUE(state);
+    std::vector<std::string> keys;
+    for (const auto& m : state->members) keys.push_back(m.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"link", "brightness", "brightness_level", "speed", "full_speed", "lan",
+                                              "bluetooth", "camera", "wan", "wan_reset", "window", "version"}));
+    EXPECT_EQ(state->Member("lan")->kind, tavtest::JsonValue::Kind::Bool);
+    EXPECT_TRUE(state->Member("lan")->boolean);
+    EXPECT_EQ(state->Member("brightness")->number, 50);
+    EXPECT_EQ(state->Member("speed")->text, "auto");
+    EXPECT_EQ(state->Member("link")->text, "synchronised");
 }
 
-// Each switch acts through its own box, once the panel shows the change;
-// a switch already so is left alone.
-TEST_F(CommandRunnerTest, SwitchesClickTheirBoxUnlessAlreadySo) {
+TEST_F(CommandRunnerTest, GetPrintsOneValue) {
+    EXPECT_EQ(Run({"get", "lan"}).out, "on\n");
+    EXPECT_EQ(Run({"get", "brightness-level"}).out, "43\n");
+    const tavtest::JsonValue json = Json(Run({"get", "window", "--json"}).out);
+    EXPECT_EQ(json.Member("name")->text, "window");
+    EXPECT_EQ(json.Member("value")->text, "hidden");
+}
+
+TEST_F(CommandRunnerTest, SetAsksOnceAndPrintsTheStateProduced) {
+    const ctl::Outcome outcome = Run({"set", "camera", "on", "wan", "reset", "lan", "on"});
+    EXPECT_EQ(outcome.exitCode, ctl::kExitDone);
+    EXPECT_EQ(outcome.out, "camera: on\nwan-reset: running\nlan: on\n");
+    ASSERT_EQ(panel.asked.size(), 1u);
+    EXPECT_EQ(panel.asked[0].op, suite::RequestOp::Set);
+    EXPECT_EQ(panel.asked[0].count, 3u);
+    // The wait lasts past the deadline, so that an answer given at the
+    // deadline is heard.
+    EXPECT_EQ(panel.lastWait, 5000u + ctl::CommandRunner::kAnswerGraceMs);
+}
+
+TEST_F(CommandRunnerTest, BrightnessStepReadsThePanelFirst) {
+    panel.state.brightnessPercent = 44;
+    EXPECT_EQ(Run({"brightness", "up"}).out, "brightness: 50\n");
+    ASSERT_EQ(panel.asked.size(), 2u);
+    EXPECT_EQ(panel.asked[0].op, suite::RequestOp::Get);
+    EXPECT_EQ(panel.asked[1].settings[0].target, 50);
+    EXPECT_EQ(panel.asked[0].deadlineTick, panel.asked[1].deadlineTick) << "one time limit for the command";
+}
+
+TEST_F(CommandRunnerTest, RefusalsAndTheirExitCodes) {
     const struct {
-        Verb verb;
-        int on;
-        Actions actions;
-        const char* out;
+        RefusalReason reason;
+        int exitCode;
+        const char* error;
+        const char* code;
     } cases[] = {
-        {Verb::Wan, 1, {"click " + Id(IDC_WAN_ON)}, "wan: on\n"},
-        {Verb::Wan, 1, {}, "wan: on\n"},
-        {Verb::Wan, 0, {"click " + Id(IDC_WAN_OFF)}, "wan: off\n"},
-        {Verb::Lan, 1, {}, "lan: on\n"},
-        {Verb::Lan, 0, {"click " + Id(IDC_LAN_OFF)}, "lan: off\n"},
-        {Verb::Lan, 1, {"click " + Id(IDC_LAN_ON)}, "lan: on\n"},
-        {Verb::Bluetooth, 0, {}, "bluetooth: off\n"},
-        {Verb::Bluetooth, 1, {"click " + Id(IDC_BT_ON)}, "bluetooth: on\n"},
-        {Verb::Camera, 1, {"click " + Id(IDC_CAMERA_ON)}, "camera: on\n"},
-        {Verb::Camera, 0, {"click " + Id(IDC_CAMERA_OFF)}, "camera: off\n"},
-        {Verb::FullSpeed, 1, {}, "full-speed: on\n"},
-        {Verb::FullSpeed, 0, {"click " + Id(IDC_FULL_SPEED)}, "full-speed: off\n"},
-        {Verb::FullSpeed, 1, {"click " + Id(IDC_FULL_SPEED)}, "full-speed: on\n"},
+        {RefusalReason::LanOff, ctl::kExitRefused, "TavCtl: refused: bluetooth on: the wireless LAN is off", "lan_off"},
+        {RefusalReason::PowerSaving, ctl::kExitRefused,
+         "TavCtl: refused: bluetooth on: the speed mode is power-saving", "power_saving"},
+        {RefusalReason::WanResetRunning, ctl::kExitRefused, "TavCtl: refused: bluetooth on: a WAN reset is running",
+         "wan_reset_running"},
+        {RefusalReason::NotSynchronised, ctl::kExitNotSynchronised,
+         "TavCtl: refused: bluetooth on: the panel's controller link is not synchronised", "link_not_synchronised"},
+        {RefusalReason::Starting, ctl::kExitNotSynchronised,
+         "TavCtl: refused: bluetooth on: the panel is still starting", "panel_starting"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.out);
-        panel.actions.clear();
-        const ctl::Outcome outcome = Run(c.verb, c.on);
-        EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
-        EXPECT_EQ(outcome.out, c.out);
-        EXPECT_EQ(outcome.error, "");
-        EXPECT_EQ(panel.actions, c.actions);
-        EXPECT_LT(elapsed, 100u);
-    }
-}
-
-// A greyed control is not used; TavCtl waits for it as long as for any
-// change, then says why it could not.
-TEST_F(CommandRunnerTest, AGreyedOrHiddenControlIsNotUsedAndEndsAfterTheTimeLimit) {
-    const struct {
-        Verb verb;
-        int value;
-        std::vector<int> greyed;
-        std::vector<int> hidden;
-        const char* why;
-    } cases[] = {
-        {Verb::Bluetooth, 1, {IDC_BT_ON, IDC_BT_OFF}, {}, "as it is while LAN is off"},
-        {Verb::Wan, 1, {IDC_WAN_ON, IDC_WAN_OFF, IDC_WAN_RESET}, {}, "while a WAN reset runs"},
-        {Verb::WanReset, 0, {IDC_WAN_ON, IDC_WAN_OFF, IDC_WAN_RESET}, {}, "\"Reset\" button is greyed"},
-        {Verb::FullSpeed, 0, {}, {IDC_FULL_SPEED}, "hidden in the panel"},
-        {Verb::FullSpeed, 0, {IDC_FULL_SPEED}, {}, "\"Full Speed\" is greyed"},
-        {Verb::Speed, 1, {IDC_SPEED_MODE}, {}, "speed list is greyed"},
-        {Verb::Brightness, 20, {IDC_BRIGHTNESS}, {}, "slider is greyed"},
-        {Verb::Camera, 1, {IDC_CAMERA_ON}, {}, "camera switch is greyed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        panel.disabled = std::set<int>(c.greyed.begin(), c.greyed.end());
-        panel.hidden = std::set<int>(c.hidden.begin(), c.hidden.end());
-        panel.actions.clear();
-        const ctl::Outcome outcome = Run(c.verb, c.value);
-        EXPECT_EQ(outcome.exitCode, ctl::kExitNotShown);
-        EXPECT_NE(outcome.error.find("did not show"), std::string::npos) << outcome.error;
-        EXPECT_NE(outcome.error.find(c.why), std::string::npos) << outcome.error;
+        panel.refuse = [&](SettingId id) { return id == SettingId::Bluetooth ? c.reason : RefusalReason::None; };
+        const ctl::Outcome outcome = Run({"bluetooth", "on"});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.code;
+        EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_TRUE(panel.actions.empty());
-        EXPECT_GE(elapsed, ctl::CommandRunner::kChangeTimeLimitMs);
-        EXPECT_LT(elapsed, ctl::CommandRunner::kChangeTimeLimitMs + 200);
+        const tavtest::JsonValue json = Json(Run({"bluetooth", "on", "--json"}).out);
+        EXPECT_FALSE(json.Member("ok")->boolean);
+        EXPECT_EQ(json.Member("exit_code")->number, c.exitCode);
+        EXPECT_EQ(json.Member("reason")->text, c.code);
+        EXPECT_EQ(json.Member("results")->items[0].Member("outcome")->text, "refused");
     }
 }
 
-TEST_F(CommandRunnerTest, AControlGreyedForAMomentIsUsedOnceItIsBack) {
-    panel.disabled = {IDC_WAN_ON, IDC_WAN_OFF, IDC_WAN_RESET};
-    clock.At(1500, [&] { panel.disabled.clear(); });
-    const ctl::Outcome outcome = Run(Verb::Wan, 1);
-    EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
-    EXPECT_EQ(outcome.out, "wan: on\n");
-    EXPECT_EQ(panel.actions, Actions{"click " + Id(IDC_WAN_ON)});
-    EXPECT_GE(elapsed, 1500u);
+TEST_F(CommandRunnerTest, SetJsonNamesEachOutcome) {
+    panel.state.camera = true;
+    const tavtest::JsonValue json = Json(Run({"set", "camera", "on", "wan", "on", "--json"}).out);
+    EXPECT_TRUE(json.Member("ok")->boolean);
+    const auto& results = json.Member("results")->items;
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Member("setting")->text, "camera");
+    EXPECT_EQ(results[0].Member("outcome")->text, "already");
+    EXPECT_EQ(results[0].Member("reason")->kind, tavtest::JsonValue::Kind::Null);
+    EXPECT_EQ(results[1].Member("outcome")->text, "done");
+    EXPECT_TRUE(json.Member("state")->Member("wan")->boolean);
 }
 
-// The panel takes the click but shows no change (the hardware refused).
-TEST_F(CommandRunnerTest, AChangeThePanelDoesNotShowEndsAfterTheTimeLimitWithWhatItShows) {
-    panel.refuses = true;
+TEST_F(CommandRunnerTest, FailuresOfTheWayToThePanel) {
     const struct {
-        Verb verb;
-        int value;
+        ctl::PanelChannel::Found found;
+        Status status;
+        int exitCode;
         const char* error;
     } cases[] = {
-        {Verb::Wan, 1, "the change \"wan on\" within 5 s; it shows \"wan: off\""},
-        // The thumb moved, the panel did not apply it.
-        {Verb::Brightness, 80, "the change \"brightness 80\" within 5 s; it shows \"brightness: 102 (80%)\""},
-        // The list shows the choice, "Full Speed" stayed.
-        {Verb::Speed, 1, "the change \"speed power-saving\" within 5 s; it shows \"speed: power-saving\""},
-        {Verb::Show, 0, "the change \"show\" within 5 s; it shows \"panel: hidden\""},
+        {ctl::PanelChannel::Found::NotRunning, Status::Answered, ctl::kExitNoPanel,
+         "TavCtl: the panel (TavWin) is not running"},
+        {ctl::PanelChannel::Found::NotThePanel, Status::Answered, ctl::kExitNoPanel,
+         "TavCtl: the panel (TavWin) is not running (a window titled \"TavWin\" belongs to another program; it "
+         "was not asked)"},
+        {ctl::PanelChannel::Found::Panel, Status::NoAnswer, ctl::kExitNoAnswer,
+         "TavCtl: the panel did not answer within 5000 ms; nothing was changed"},
+        {ctl::PanelChannel::Found::Panel, Status::Dropped, ctl::kExitNoAnswer,
+         "TavCtl: the panel did not answer within 5000 ms; nothing was changed"},
+        {ctl::PanelChannel::Found::Panel, Status::AccessDenied, ctl::kExitAccessDenied,
+         "TavCtl: access to the panel's window was refused (the panel runs with higher rights than TavCtl); "
+         "nothing was changed"},
+        {ctl::PanelChannel::Found::Panel, Status::Unreadable, ctl::kExitInternal,
+         "TavCtl: the panel's request interface is of another version (or its answer could not be read); nothing "
+         "was changed"},
+        {ctl::PanelChannel::Found::Panel, Status::Gone, ctl::kExitNoPanel, "TavCtl: the panel (TavWin) ended while asked"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        panel.actions.clear();
-        const ctl::Outcome outcome = Run(c.verb, c.value);
-        EXPECT_EQ(outcome.exitCode, ctl::kExitNotShown);
-        EXPECT_EQ(outcome.error, std::string("TavCtl: the panel did not show ") + c.error);
-        EXPECT_EQ(panel.actions.size(), c.verb == Verb::Show ? 2u : 1u) << "acted once, then only looked";
-        EXPECT_GE(elapsed, ctl::CommandRunner::kChangeTimeLimitMs);
-        EXPECT_LT(elapsed, ctl::CommandRunner::kChangeTimeLimitMs + 200);
+        panel.found = c.found;
+        panel.status = c.status;
+        panel.asked.clear();
+        const ctl::Outcome outcome = Run({"lan", "off"});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.error;
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.out, "");
+        if (c.found != ctl::PanelChannel::Found::Panel) EXPECT_TRUE(panel.asked.empty()) << "a foreign window is not asked";
+        const tavtest::JsonValue json = Json(Run({"lan", "off", "--json"}).out);
+        EXPECT_FALSE(json.Member("ok")->boolean);
+        EXPECT_EQ(json.Member("exit_code")->number, c.exitCode);
+        EXPECT_EQ("TavCtl: " + json.Member("error")->text, c.error);
     }
 }
 
-// Whenever the panel stops answering, TavCtl stops asking: no request after
-// the first one that went unanswered, and nothing waits for the time limit.
-TEST_F(CommandRunnerTest, APanelThatStopsAnsweringEndsTheRunAtThatRequest) {
-    const struct {
-        Verb verb;
-        int value;
-    } commands[] = {{Verb::Status, 0},     {Verb::Wan, 1},          {Verb::Brightness, 80}, {Verb::BrightnessUp, 0},
-                    {Verb::Speed, 1},      {Verb::FullSpeed, 0},    {Verb::WanReset, 0},    {Verb::Show, 0}};
-    for (const auto& c : commands) {
-        // How many requests the whole command takes when the panel answers.
-        FakeClock countingClock;
-        FakeRemotePanel counting(countingClock);
-        ctl::Request request;
-        request.verb = c.verb;
-        request.value = c.value;
-        ASSERT_EQ(ctl::CommandRunner(counting, countingClock).Run(request).exitCode, ctl::kExitDone);
-        for (int answers = 0; answers < counting.requests; ++answers) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(c.verb)) + " after " + std::to_string(answers));
-            FakeClock hangingClock;
-            FakeRemotePanel hanging(hangingClock);
-            hanging.answersLeft = answers;
-            const ctl::Outcome outcome = ctl::CommandRunner(hanging, hangingClock).Run(request);
-            EXPECT_EQ(outcome.exitCode, ctl::kExitNoAnswer);
-            EXPECT_NE(outcome.error.find("did not answer"), std::string::npos) << outcome.error;
-            EXPECT_EQ(outcome.out, "");
-            EXPECT_EQ(hanging.unanswered, 1);
-            EXPECT_LT(hangingClock.slept, ctl::CommandRunner::kChangeTimeLimitMs);
-        }
-    }
-}
-
-// A panel held up by a message box of its own is not called hung: the
-// error names the box and its text, printable and on one line.
-TEST_F(CommandRunnerTest, APanelHeldUpByItsMessageBoxSaysSo) {
-    panel.answersLeft = 2;  // the camera's two boxes are read, then the click goes unanswered
-    panel.dialogText = std::string("Error :: Can not save data (3)\r\n") + std::string(300, 'x');
-    const ctl::Outcome outcome = Run(Verb::Camera, 1);
-    EXPECT_EQ(panel.actions, Actions{"click " + Id(IDC_CAMERA_ON)});
+TEST_F(CommandRunnerTest, ABusyPanelIsAskedAgainWithinTheTimeLimit) {
+    panel.busyAnswers = 3;
+    EXPECT_EQ(Run({"camera", "on"}).exitCode, ctl::kExitDone);
+    EXPECT_EQ(panel.asked.size(), 4u);
+    panel.busyAnswers = 1000000;
+    panel.asked.clear();
+    const ctl::Outcome outcome = Run({"camera", "off", "--timeout", "100"});
     EXPECT_EQ(outcome.exitCode, ctl::kExitNoAnswer);
-    EXPECT_EQ(outcome.error.rfind("TavCtl: the panel (TavWin) did not answer within its time limit: it shows a "
-                                  "dialog box saying \"Error :: Can not save data (3) xxx",
-                                  0),
-              0u)
-        << outcome.error;
-    EXPECT_NE(outcome.error.find("x\"; close it in the panel"), std::string::npos) << outcome.error;
-    EXPECT_LT(outcome.error.size(), 250u);
-    EXPECT_EQ(outcome.error.find('\n'), std::string::npos);
-
-    panel.answersLeft = 0;
-    panel.dialogText = "";
-    EXPECT_EQ(Run(Verb::Status).error,
-              "TavCtl: the panel (TavWin) did not answer within its time limit: it shows a dialog box; close it in "
-              "the panel");
+    EXPECT_LE(panel.asked.size(), 100u / ctl::CommandRunner::kBusyRetryMs + 1);
 }
 
-TEST_F(CommandRunnerTest, APanelThatEndsBeforeItAnswersIsNotRunning) {
-    panel.gone = true;  // found, then gone before its first answer
-    const ctl::Outcome outcome = Run(Verb::Wan, 1);
-    EXPECT_EQ(outcome.exitCode, ctl::kExitNoPanel);
-    EXPECT_EQ(outcome.error, "TavCtl: the panel (TavWin) ended before it answered");
-    EXPECT_EQ(panel.unanswered, 1);
+TEST_F(CommandRunnerTest, QuietPrintsNothingButErrors) {
+    EXPECT_EQ(Run({"status", "--quiet"}).out, "");
+    panel.refuse = [](SettingId) { return RefusalReason::LanOff; };
+    const ctl::Outcome outcome = Run({"bluetooth", "on", "-q", "--json"});
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.exitCode, ctl::kExitRefused);
+    EXPECT_NE(outcome.error, "");
 }
 
-// The level decides: a percent whose level the panel holds already changes
-// nothing; any other moves the slider to the position the panel shows that
-// level at, and the change shows once the panel applied it.
-TEST_F(CommandRunnerTest, BrightnessMovesTheSliderToTheLevelsPosition) {
-    const struct {
-        int from;
-        Verb verb;
-        int percent;
-        const char* action;  // nullptr: none
-        const char* out;
-    } cases[] = {
-        {50, Verb::Brightness, 30, "slider 1010 30", "brightness: 19 (30%)\n"},
-        {30, Verb::Brightness, 30, nullptr, "brightness: 19 (30%)\n"},
-        {30, Verb::Brightness, 5, "slider 1010 0", "brightness: 6 (0%)\n"},
-        {0, Verb::Brightness, 8, nullptr, "brightness: 6 (0%)\n"},
-        {5, Verb::Brightness, 0, nullptr, "brightness: 6 (5%)\n"},  // same level where a person left it
-        {0, Verb::Brightness, 9, "slider 1010 10", "brightness: 7 (10%)\n"},
-        {10, Verb::Brightness, 100, "slider 1010 100", "brightness: 156 (100%)\n"},
-        {55, Verb::BrightnessUp, 0, "slider 1010 60", "brightness: 60 (60%)\n"},
-        {60, Verb::BrightnessUp, 0, "slider 1010 70", "brightness: 79 (70%)\n"},
-        {55, Verb::BrightnessDown, 0, "slider 1010 50", "brightness: 43 (50%)\n"},
-        {100, Verb::BrightnessUp, 0, nullptr, "brightness: 156 (100%)\n"},
-        {0, Verb::BrightnessDown, 0, nullptr, "brightness: 6 (0%)\n"},
-        {5, Verb::BrightnessDown, 0, nullptr, "brightness: 6 (5%)\n"},
+TEST(CommandRunnerDescribe, HelpVersionAndListNeedNoPanel) {
+    const auto describe = [](const std::vector<std::string>& words) {
+        return ctl::CommandRunner::Describe(ctl::ParseCommandLine(words).line, "1.4.2.0");
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.out);
-        panel.slider = c.from;
-        panel.text[IDC_BRIGHTNESS_VALUE] = std::to_string(c.from) + "%";
-        panel.actions.clear();
-        const ctl::Outcome outcome = Run(c.verb, c.percent);
-        EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
-        EXPECT_EQ(outcome.out, c.out);
-        EXPECT_EQ(panel.actions, c.action ? Actions{c.action} : Actions{});
-        if (c.action) {
-            EXPECT_GE(elapsed, panel.sliderSettleMs) << "waited for the panel to apply it";
-        }
-    }
-}
-
-TEST_F(CommandRunnerTest, SpeedIsTakenOnceFullSpeedFollowsTheMode) {
-    const ctl::Outcome saving = Run(Verb::Speed, 1);
-    EXPECT_EQ(saving.exitCode, ctl::kExitDone) << saving.error;
-    EXPECT_EQ(saving.out, "speed: power-saving\n");
-    EXPECT_EQ(panel.actions, Actions{"choose " + Id(IDC_SPEED_MODE) + " 1"});
-    EXPECT_TRUE(panel.hidden.count(IDC_FULL_SPEED));
-
-    panel.actions.clear();
-    EXPECT_EQ(Run(Verb::Speed, 1).out, "speed: power-saving\n");
-    EXPECT_TRUE(panel.actions.empty());
-
-    const ctl::Outcome fullSpeed = Run(Verb::FullSpeed, 0);
-    EXPECT_EQ(fullSpeed.exitCode, ctl::kExitNotShown) << "hidden in power-saving";
-    EXPECT_TRUE(panel.actions.empty());
-
-    EXPECT_EQ(Run(Verb::Speed, 0).out, "speed: auto\n");
-    EXPECT_EQ(panel.actions, Actions{"choose " + Id(IDC_SPEED_MODE) + " 0"});
-    EXPECT_FALSE(panel.hidden.count(IDC_FULL_SPEED));
-}
-
-TEST_F(CommandRunnerTest, WanResetEndsOnceTheModuleIsBackOn) {
-    panel.SetSwitch(IDC_WAN_ON, IDC_WAN_OFF, true);
-    const ctl::Outcome outcome = Run(Verb::WanReset);
-    EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
-    EXPECT_EQ(outcome.out, "wan: on (reset running)\n");
-    EXPECT_EQ(panel.actions, Actions{"click " + Id(IDC_WAN_RESET)});
-    EXPECT_GE(elapsed, 2000u);
-    EXPECT_LT(elapsed, 2200u);
-}
-
-TEST_F(CommandRunnerTest, ShowAndHideClickTheTrayIconAsOftenAsNeeded) {
-    const struct {
-        bool visible, minimised;
-        Verb verb;
-        int clicks;
-        const char* out;
-    } cases[] = {
-        {false, false, Verb::Show, 1, "panel: shown\n"},
-        {true, false, Verb::Show, 0, "panel: shown\n"},
-        {true, true, Verb::Show, 2, "panel: shown\n"},  // hidden by the first click, shown restored by the second
-        {true, false, Verb::Hide, 1, "panel: hidden\n"},
-        {true, true, Verb::Hide, 1, "panel: hidden\n"},
-        {false, false, Verb::Hide, 0, "panel: hidden\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.out) + std::to_string(c.clicks));
-        panel.windowVisible = c.visible;
-        panel.windowMinimised = c.minimised;
-        panel.actions.clear();
-        const ctl::Outcome outcome = Run(c.verb);
-        EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
-        EXPECT_EQ(outcome.out, c.out);
-        EXPECT_EQ(panel.actions, Actions(static_cast<size_t>(c.clicks), "tray"));
-    }
-}
-
-TEST_F(CommandRunnerTest, StatusPrintsEveryLineOrOneJsonObject) {
-    const ctl::Outcome text = Run(Verb::Status);
-    EXPECT_EQ(text.exitCode, ctl::kExitDone);
-    EXPECT_EQ(text.out.substr(0, 26), "link: XCOM3 (synchronised)");
-    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 10);
-    const ctl::Outcome json = Run(Verb::Status, 0, true);
-    EXPECT_EQ(json.exitCode, ctl::kExitDone);
-    const auto parsed = tavtest::JsonReader::Parse(json.out);
-    ASSERT_TRUE(parsed.has_value()) << json.out;
-    EXPECT_EQ(parsed->Member("wan")->text, "off");
-    EXPECT_TRUE(panel.actions.empty());
+    EXPECT_EQ(describe({"-v"}).out, "TavCtl 1.4.2.0\n");
+    EXPECT_NE(describe({"help"}).out.find("Exit codes:"), std::string::npos);
+    const std::string list = describe({"list"}).out;
+    EXPECT_NE(list.find("wan         on, off, reset"), std::string::npos) << list;
+    const auto json = tavtest::JsonReader::Parse(describe({"list", "--json"}).out);
+    ASSERT_TRUE(json);
+    const auto& settings = json->Member("settings")->items;
+    ASSERT_EQ(settings.size(), ctl::kSettingCount);
+    EXPECT_EQ(settings[6].Member("values")->items.size(), 3u);
+    EXPECT_TRUE(tavtest::JsonReader::Parse(describe({"help", "--json"}).out));
+    // A usage error in JSON too, with its one line for the error output.
+    const ctl::Outcome usage = ctl::CommandRunner::Failure(ctl::ParseCommandLine({"--json", "x"}).line.options,
+                                                           ctl::kExitUsage, "unknown command \"x\"");
+    EXPECT_EQ(usage.error, "TavCtl: unknown command \"x\"");
+    ASSERT_TRUE(tavtest::JsonReader::Parse(usage.out));
 }
 
 }  // namespace
