@@ -37,6 +37,7 @@
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
 #include "panel/profile/BatterySwitch.h"
+#include "panel/profile/ProfileRequests.h"
 #include "panel/profile/RequestProfileTarget.h"
 #include "panel/profile/WinPowerStatus.h"
 #include "panel/requests/PanelRequests.h"
@@ -190,6 +191,7 @@ private:
     panel::BatteryProfileStore m_profileStore{m_files, m_fileMover};
     panel::RequestProfileTarget m_profileTarget{m_requests, [this] { return CurrentReadiness(); }};
     panel::BatterySwitch m_batterySwitch{m_profileStore, m_powerStatus, m_profileTarget};
+    panel::ProfileRequests m_profileRequests{m_batterySwitch, m_profileStore, m_powerStatus, m_requests};
 
     // The display's pictures go last, after its window.
     COsdPictures m_osdPictures;
