@@ -184,7 +184,9 @@ protected:
                "\n" + "wan: " + Pair(kWanOn, kWanOff) + "\n" +
                "wan-reset: " + (Enabled(kWanReset) ? "idle" : "running") + "\n" +
                "window: " + (panel.Visible() ? "shown" : "hidden") + "\n" +
-               "version: " + VersionText(folder.file("TavWin.exe")) + "\n";
+               "version: " + VersionText(folder.file("TavWin.exe")) + "\n" +
+               // Wine's machine runs on the mains, and no profile was set.
+               "power-source: mains\nbattery-profile: not-applied\n";
     }
 };
 
