@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ControlsSupport.h"
+#include "PowerStatusStandIn.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
 #include "tests/support/JsonReader.h"
 
@@ -664,6 +665,39 @@ TEST(TavCtlAlone, HelpAndVersionNeedNoPanel) {
     ASSERT_FALSE(suite.empty());
     EXPECT_EQ(version.out, "TavCtl " + suite + "\n") << "the suite's version";
     EXPECT_EQ(VersionText(harness::BinDir() + "\\TavCtl.exe"), suite);
+}
+
+// The battery profile through TavCtl: its entries changed and read in
+// "TavWinBat.dat", and the status telling the power source (from the power
+// status stand-in) and that the profile is in force once unplugged.
+TEST_F(TavCtl, BatteryProfileCommandsAndThePowerSourceInTheStatus) {
+    ASSERT_TRUE(StartSynchronised());
+    CtlRun run = RunTavCtl("profile battery set wan off camera off");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out,
+              "brightness: leave\nspeed: leave\nfull-speed: leave\nlan: leave\nbluetooth: leave\ncamera: off\n"
+              "wan: off\npower-source: mains\nbattery-profile: not-applied\n");
+    const std::string file = ReadWholeFile(folder.file("TavWinBat.dat"));
+    EXPECT_NE(file.find("wan=off\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("camera=off\n"), std::string::npos) << file;
+    run = RunTavCtl("profile battery leave camera --json");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    const std::optional<JsonValue> json = JsonReader::Parse(run.out);
+    ASSERT_TRUE(json) << run.out;
+    EXPECT_EQ(json->Member("battery_profile")->Member("camera")->text, "leave");
+    EXPECT_FALSE(json->Member("battery_profile")->Member("wan")->boolean);
+    EXPECT_EQ(RunTavCtl("profile battery set wan reset").exitCode, 2);
+
+    harness::PowerStatusStandIn standIn;
+    ASSERT_TRUE(standIn.Attach(folder.dir(), panel.process(), harness::PowerStatusStandIn::kBattery));
+    SendMessageA(wnd(), WM_POWERBROADCAST, 10 /* PBT_APMPOWERSTATUSCHANGE */, 0);
+    ASSERT_GE(WaitForCommand("E4 wan 00", 15000), 0);
+    run = RunTavCtl("status");
+    EXPECT_NE(run.out.find("power-source: battery\nbattery-profile: applied\n"), std::string::npos) << run.out;
+    run = RunTavCtl("profile battery show");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_NE(run.out.find("wan: off\npower-source: battery\nbattery-profile: applied\n"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace
