@@ -76,7 +76,7 @@ TEST_F(BatteryProfile, UnplugAppliesTheProfileAndReplugGivesBackAllButTheUsersCh
     EXPECT_EQ(CommandsAfter(4500), Sent{}) << "settled on the mains";
     ASSERT_TRUE(PowerStatus(harness::PowerStatusStandIn::kUnknown));
     EXPECT_EQ(CommandsAfter(4500), Sent{}) << "an unknown source changes nothing";
-    EXPECT_TRUE(HasLine("applied=no"));
+    EXPECT_EQ(Profile().find("applied=yes"), std::string::npos);
 
     // Unplugged (after a last bounce): the profile, once, in its order.
     ASSERT_TRUE(MarkSettings());
@@ -140,7 +140,7 @@ TEST_F(BatteryProfile, NothingWhileTheLinkIsNotSynchronisedThenTheProfile) {
     ASSERT_TRUE(PowerStatus(0));
     harness::PumpMessages(4500);
     EXPECT_EQ(Word(kWanWord), kSet | 1) << "unchanged while not synchronised";
-    EXPECT_TRUE(HasLine("applied=no"));
+    EXPECT_EQ(Profile(), "wan=off\r\n") << "nothing remembered, nothing in force";
     ClearCommands();
     ASSERT_TRUE(controller.Plug());
     ASSERT_GE(WaitForCommand("E4 wan 00", kSwitchMs), 0);
@@ -159,13 +159,17 @@ TEST_F(BatteryProfile, TheDialogFromTheTrayMenuShowsAndKeepsTheProfile) {
     std::printf("\"On battery\" dialog: %ld x %ld pixels\n", r.right - r.left, r.bottom - r.top);
     EXPECT_LE(r.right - r.left, 800);
     EXPECT_LE(r.bottom - r.top, 480);
+    // The entry's text as the list holds it (UTF-16: the list is a
+    // window of the other process, and its texts here are ASCII).
     const auto selected = [&](int id) {
         HWND list = GetDlgItem(dialog, id);
-        const LRESULT i = SendMessageA(list, CB_GETCURSEL, 0, 0);
-        char text[64] = {};
-        if (i >= 0 && SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < 63)
-            SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        return std::string(text);
+        const LRESULT i = SendMessageW(list, CB_GETCURSEL, 0, 0);
+        wchar_t text[64] = {};
+        if (i >= 0 && SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < 63)
+            SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::string ascii;
+        for (const wchar_t* c = text; *c; ++c) ascii += static_cast<char>(*c);
+        return ascii;
     };
     const struct {
         int list;
