@@ -672,14 +672,16 @@ TEST(TavCtlAlone, HelpAndVersionNeedNoPanel) {
 // status stand-in) and that the profile is in force once unplugged.
 TEST_F(TavCtl, BatteryProfileCommandsAndThePowerSourceInTheStatus) {
     ASSERT_TRUE(StartSynchronised());
-    CtlRun run = RunTavCtl("profile battery set wan off camera off");
+    CtlRun run = RunTavCtl("profile battery set brightness 20 camera off");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out,
-              "brightness: leave\nspeed: leave\nfull-speed: leave\nlan: leave\nbluetooth: leave\ncamera: off\n"
-              "wan: off\npower-source: mains\nbattery-profile: not-applied\n");
+              "brightness: 20\nspeed: leave\nfull-speed: leave\nlan: leave\nbluetooth: leave\ncamera: off\n"
+              "wan: leave\npower-source: mains\nbattery-profile: not-applied\n");
     const std::string file = ReadWholeFile(folder.file("TavWinBat.dat"));
-    EXPECT_NE(file.find("wan=off\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("brightness=20\n"), std::string::npos) << file;
     EXPECT_NE(file.find("camera=off\n"), std::string::npos) << file;
+    run = RunTavCtl("profile battery set wan off --json");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
     run = RunTavCtl("profile battery leave camera --json");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     const std::optional<JsonValue> json = JsonReader::Parse(run.out);
@@ -691,12 +693,14 @@ TEST_F(TavCtl, BatteryProfileCommandsAndThePowerSourceInTheStatus) {
     harness::PowerStatusStandIn standIn;
     ASSERT_TRUE(standIn.Attach(folder.dir(), panel.process(), harness::PowerStatusStandIn::kBattery));
     SendMessageA(wnd(), WM_POWERBROADCAST, 10 /* PBT_APMPOWERSTATUSCHANGE */, 0);
-    ASSERT_GE(WaitForCommand("E4 wan 00", 15000), 0);
+    // The WAN is off already: only the brightness changes.
+    ASSERT_GE(WaitForCommand("E1 brightness 0C", 15000), 0);
     run = RunTavCtl("status");
     EXPECT_NE(run.out.find("power-source: battery\nbattery-profile: applied\n"), std::string::npos) << run.out;
     run = RunTavCtl("profile battery show");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_NE(run.out.find("wan: off\npower-source: battery\nbattery-profile: applied\n"), std::string::npos)
+    EXPECT_NE(run.out.find("camera: leave\nwan: off\npower-source: battery\nbattery-profile: applied\n"),
+              std::string::npos)
         << run.out;
 }
 
