@@ -15,8 +15,7 @@ constexpr char kPanelProgram[] = "TavWin.exe";
 
 // What the panel's WM_COPYDATA returns.
 constexpr LRESULT kAnswered = 1;
-constexpr LRESULT kDropped = 2;
-constexpr LRESULT kUnreadable = 3;
+constexpr LRESULT kDropped = 2;  // 3: the request could not be read
 
 bool IsDialog(HWND wnd) {
     char className[16] = {};
@@ -67,7 +66,7 @@ PanelChannel::Found WinPanelChannel::Find() {
     for (HWND wnd = FindWindowExA(nullptr, nullptr, nullptr, suite::kTitlePanel); wnd;
          wnd = FindWindowExA(nullptr, wnd, nullptr, suite::kTitlePanel)) {
         titled = true;
-        if (IsDialog(wnd) && RunsPanelProgram(wnd)) {
+        if (IsDialog(wnd) && GetPropA(wnd, suite::kRequestWindowProperty) && RunsPanelProgram(wnd)) {
             panel_ = wnd;
             return Found::Panel;
         }
@@ -113,7 +112,8 @@ PanelChannel::AskResult WinPanelChannel::Ask(const suite::PanelRequest& request,
         // Handled, but its answer did not reach this window in time.
         result.status = AskStatus::NoAnswer;
     } else {
-        (void)kUnreadable;
+        // 3 (the panel could not read the request), an answer
+        // this program cannot read, or a window that took no request.
         result.status = AskStatus::Unreadable;
     }
     return result;

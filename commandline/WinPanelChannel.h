@@ -1,6 +1,6 @@
 // The panel's request interface over window messages: the window titled
-// "TavWin" that is a dialog of a process whose program file is
-// "TavWin.exe", a request sent to it as WM_COPYDATA, and the answer it
+// "TavWin" that is a dialog marked as the one taking requests, of a process
+// whose program file is "TavWin.exe", a request sent to it as WM_COPYDATA, and the answer it
 // sends back, before that message returns, to a message-only window of
 // this program.
 #pragma once

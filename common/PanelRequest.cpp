@@ -90,6 +90,12 @@ DecodeError CheckHead(WordReader& in, size_t size, size_t expected, uint32_t mag
 
 bool IsFlag(uint32_t word) { return word <= 1; }
 
+void PutHead(WordWriter& out, uint32_t magic, size_t size) {
+    out.Put(magic);
+    out.Put(kRequestVersion);
+    out.Put(static_cast<uint32_t>(size));
+}
+
 }  // namespace
 
 std::optional<TargetRange> TargetRangeOf(uint32_t setting) {
@@ -100,9 +106,7 @@ std::optional<TargetRange> TargetRangeOf(uint32_t setting) {
 RequestBytes EncodeRequest(const PanelRequest& request) {
     RequestBytes bytes{};
     WordWriter out(bytes.data());
-    out.Put(kRequestMagic);
-    out.Put(kRequestVersion);
-    out.Put(static_cast<uint32_t>(kRequestSize));
+    PutHead(out, kRequestMagic, kRequestSize);
     out.Put(request.requestId);
     out.Put(request.deadlineTick);
     out.Put(static_cast<uint32_t>(request.op));
@@ -144,9 +148,7 @@ DecodeError DecodeRequest(const uint8_t* data, size_t size, PanelRequest& out) {
 AnswerBytes EncodeAnswer(const PanelAnswer& answer) {
     AnswerBytes bytes{};
     WordWriter out(bytes.data());
-    out.Put(kAnswerMagic);
-    out.Put(kRequestVersion);
-    out.Put(static_cast<uint32_t>(kAnswerSize));
+    PutHead(out, kAnswerMagic, kAnswerSize);
     out.Put(answer.requestId);
     out.Put(static_cast<uint32_t>(answer.op));
     out.Put(answer.count);

@@ -7,7 +7,7 @@
 // setting, outcome or target outside the lists, is refused as a whole.
 //
 // Transport (see docs/ARCHITECTURE.md): WM_COPYDATA to the panel's window
-// with dwData kRequestTag and the request's bytes, wParam the asker's
+// (marked with the property kRequestWindowProperty) with dwData kRequestTag and the request's bytes, wParam the asker's
 // window; the panel answers, before it returns, with WM_COPYDATA kAnswerTag
 // to that window.
 #pragma once
@@ -21,6 +21,9 @@ namespace suite {
 constexpr uint32_t kRequestTag = 0x51564154u;  // "TAVQ": the dwData of a request
 constexpr uint32_t kAnswerTag = 0x41564154u;   // "TAVA": the dwData of an answer
 constexpr uint32_t kRequestVersion = 1;
+// The window property that marks the panel's main window as the one that
+// takes requests (its message boxes carry the same title and class).
+constexpr const char kRequestWindowProperty[] = "TavPanelRequests";
 constexpr size_t kMaxRequestSettings = 8;
 
 enum class RequestOp : uint32_t {

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "common/PanelRequest.h"
 #include "common/SuiteWindows.h"
 #include "framework/Application.h"
 #include "panel/controls/display/DisplaySettingDlg.h"
@@ -151,6 +152,9 @@ void CTavWinDlg::RegisterControlHandlers() {
 }
 
 bool CTavWinDlg::OnInitDialog() {
+    // First, so that a box of the start-up is never taken for the window
+    // that answers requests.
+    SetPropA(hwnd(), suite::kRequestWindowProperty, reinterpret_cast<HANDLE>(1));
     AddAboutItem(IDS_ABOUTBOX, IDD_ABOUTBOX);
     SetProgramIcon(IDR_MAINFRAME);
     ShowPanel(SW_HIDE);
@@ -242,4 +246,5 @@ void CTavWinDlg::TearDown() {
     m_osdPictures.Free();
     m_smbus.RemoveSmbusDriver();
     StopRelay();
+    RemovePropA(hwnd(), suite::kRequestWindowProperty);
 }

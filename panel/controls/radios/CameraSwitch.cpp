@@ -50,6 +50,8 @@ void CameraSwitch::OnCameraClicked(bool on) {
 }
 
 bool CameraSwitch::OnCameraButton() {
+    // The button is greyed while the camera is off.
+    if (ValueOf(host_.State().cameraPower) != 1) return false;
     if (host_.WindowExists(suite::kTitleCamera)) return false;
     host_.StartProgram(suite::kFileCamera, nullptr, kShowNormal);
     return true;

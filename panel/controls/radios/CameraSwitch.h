@@ -26,8 +26,8 @@ public:
     void OnCameraRestartTimer();
     // Click on "ON" (true) or "OFF" (false); nothing when it is checked.
     void OnCameraClicked(bool on);
-    // Starts "TavCam.exe" unless its window exists. True when it was
-    // started (the panel then hides).
+    // Starts "TavCam.exe" unless its window exists or the camera is off
+    // (the button is greyed). True when it was started (the panel then hides).
     bool OnCameraButton();
     // The controller's camera state, stored as it comes and echoed back,
     // with the on-screen display.

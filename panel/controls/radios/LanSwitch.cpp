@@ -80,6 +80,9 @@ bool LanSwitch::LanAdapterHasAddress() {
 }
 
 void LanSwitch::ApplyLanPowerMode() {
+    // The list is greyed while the LAN is off; a choice forged meanwhile is
+    // ignored like one on the greyed list.
+    if (!LanOn()) return;
     HardwareState& state = host_.State();
     const int selected = host_.ListSelection(IDC_LAN_POWER_MODE);
     if (selected < 0 || selected > 1) return;

@@ -47,7 +47,8 @@ public:
     void PollLanLink();
     bool LanAdapterHasAddress();
     // The list's selection becomes `lanPowerMode` when it differs; the
-    // adapter is looked at at once.
+    // adapter is looked at at once. Nothing while the LAN is off (the list
+    // is greyed).
     void ApplyLanPowerMode();
     // Click on "ON" (true) or "OFF" (false); nothing when it is checked.
     void OnLanClicked(bool on);

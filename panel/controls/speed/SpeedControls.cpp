@@ -54,7 +54,11 @@ void SpeedControls::OnSpeedModeReport(int mode) {
     host_.ShowOsd(true, OsdSpeedMode);
 }
 
-void SpeedControls::ToggleFullSpeed() { SetFullSpeed(!host_.IsItemChecked(IDC_FULL_SPEED)); }
+void SpeedControls::ToggleFullSpeed() {
+    // The box is hidden outside "Auto"; a click forged meanwhile is ignored.
+    if (ValueOf(host_.State().speedMode) != 0) return;
+    SetFullSpeed(!host_.IsItemChecked(IDC_FULL_SPEED));
+}
 
 void SpeedControls::SetFullSpeed(bool on) {
     HardwareState& state = host_.State();

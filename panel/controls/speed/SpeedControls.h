@@ -32,7 +32,8 @@ public:
     // back, a new one is selected and applied; the display shows it.
     void OnSpeedModeReport(int mode);
     // Flips "Full Speed" between 0 (unchecked) and 4 (checked), sends it,
-    // saves, notifies the aging tool.
+    // saves, notifies the aging tool. Nothing outside "Auto" (the box is
+    // hidden).
     void ToggleFullSpeed();
     // "Full Speed" to 4 (on) or 0, as its click does.
     void SetFullSpeed(bool on);

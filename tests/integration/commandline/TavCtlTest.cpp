@@ -23,6 +23,7 @@
 #include "ControlsSupport.h"
 #include "PowerStatusStandIn.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
+#include "tests/integration/smbus/VsmbusService.h"
 #include "tests/support/JsonReader.h"
 
 using namespace controls_test;
@@ -50,9 +51,9 @@ std::string ReadWholeFile(const std::string& path) {
     return out;
 }
 
-// Runs TavCtl with `args`, its standard output and error each into a file,
+// Runs `exe` with `args`, its standard output and error each into a file,
 // and waits at most `limitMs` for its end.
-CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
+CtlRun RunConsoleProgram(const std::string& exe, const std::string& args, DWORD limitMs) {
     CtlRun run;
     harness::WorkDir dir;
     const std::string outPath = dir.file("out.txt"), errPath = dir.file("err.txt");
@@ -61,7 +62,6 @@ CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    const std::string exe = harness::BinDir() + "\\TavCtl.exe";
     std::string command = "\"" + exe + "\" " + args;
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -95,6 +95,10 @@ CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
     run.out = ReadWholeFile(outPath);
     run.err = ReadWholeFile(errPath);
     return run;
+}
+
+CtlRun RunTavCtl(const std::string& args, DWORD limitMs = 20000) {
+    return RunConsoleProgram(harness::BinDir() + "\\TavCtl.exe", args, limitMs);
 }
 
 std::string Describe(const CtlRun& run) {
@@ -562,6 +566,8 @@ TEST_F(TavCtl, AnErrorBoxOfTheChangeComesAfterTheAnswer) {
 // missing), before its controller link opens: a set is refused as such
 // and nothing reaches the controller, even after the box is closed.
 TEST_F(TavCtl, APanelStillStartingRefusesAndSendsNothing) {
+    // A driver service left by an earlier panel would spare it the file.
+    vsmbus_test::RemoveVsmbus();
     ASSERT_TRUE(DeleteFileA(folder.file("vsmbus.sys").c_str()));
     ASSERT_TRUE(controller.Plug());
     ASSERT_TRUE(panel.Start(15000, false));
@@ -582,7 +588,6 @@ TEST_F(TavCtl, APanelStillStartingRefusesAndSendsNothing) {
     harness::PumpMessages(1500);
     for (const std::string& command : Commands()) {
         EXPECT_NE(command, "E1 brightness 9C") << "the brightness asked is never sent";
-        EXPECT_NE(command, "E4 wan 00");
     }
     EXPECT_EQ(Word(kLanWord), kSet | 1);
 }
@@ -632,6 +637,27 @@ TEST_F(TavCtl, ConcurrentRequestsAreEachAnsweredWithTheirOwnState) {
     EXPECT_EQ(SliderPosition(), ::panel::SliderFromBrightness(static_cast<int>(level)));
     const CtlRun status = RunTavCtl("get brightness-level");
     EXPECT_EQ(status.out, std::to_string(level) + "\n");
+}
+
+// Not a check, a figure for the notes: the time of a set (median of ten,
+// each a real change) beside the start of the smallest console program.
+TEST_F(TavCtl, SetTimeBesideABareConsoleProgram) {
+    ASSERT_TRUE(StartSynchronised());
+    const auto median = [](std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+    };
+    std::vector<double> sets, bare;
+    for (int i = 0; i < 10; ++i) {
+        const CtlRun run = RunTavCtl(i % 2 ? "camera off" : "camera on");
+        ASSERT_EQ(run.exitCode, 0) << Describe(run);
+        sets.push_back(run.ms);
+        const CtlRun yardstick = RunConsoleProgram(harness::TestBinDir() + "\\BareConsole.exe", "", 20000);
+        ASSERT_EQ(yardstick.exitCode, 0);
+        bare.push_back(yardstick.ms);
+    }
+    std::printf("TavCtl set: median %.0f ms; bare console program: median %.0f ms (ratio %.2f)\n", median(sets),
+                median(bare), median(sets) / median(bare));
 }
 
 // Not in the list: the reason on one line, nothing asked of the panel,

@@ -222,6 +222,8 @@ TEST_F(LanFixture, PowerModeList) {
         {1, 0, 0, true, {}},
         {1, 1, 1, true, {}},
         {1, 0, -1, true, {}},
+        // The list is greyed while the LAN is off: a choice forged anyway.
+        {0, 0, 1, true, {}},
     };
     for (const Case& c : cases) {
         StartWith(c.power, c.mode);

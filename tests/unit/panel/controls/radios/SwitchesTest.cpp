@@ -207,6 +207,10 @@ TEST_F(SwitchesFixture, CameraProgramButton) {
     host.windows.clear();
     EXPECT_TRUE(radios.Camera().OnCameraButton());
     EXPECT_EQ(host.Take(), (Log{"run TavCam.exe 1"}));
+    // Greyed while the camera is off: a click forged anyway starts nothing.
+    StartWith(1, 0, 0, 0);
+    EXPECT_FALSE(radios.Camera().OnCameraButton());
+    EXPECT_EQ(host.Take(), Log{});
 }
 
 TEST_F(SwitchesFixture, CameraPowerCycleOfAFullPush) {

@@ -116,6 +116,14 @@ TEST_F(SpeedFixture, FullSpeedBoxFlipsBetweenZeroAndFour) {
     EXPECT_EQ(host.state.fullSpeed, WithSetFlag(4));
 }
 
+// Hidden in power-saving: a click forged anyway changes nothing.
+TEST_F(SpeedFixture, HiddenFullSpeedBoxIgnoresAClick) {
+    StartWith(1, 4);
+    speed.ToggleFullSpeed();
+    EXPECT_EQ(host.Take(), Log{});
+    EXPECT_EQ(host.state.fullSpeed, WithSetFlag(4));
+}
+
 TEST_F(SpeedFixture, FullSpeedKeepsItsValueWhileHiddenInPowerSaving) {
     StartWith(0, 4);
     host.selection[IDC_SPEED_MODE] = 1;
