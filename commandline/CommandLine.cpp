@@ -1,5 +1,6 @@
 #include "commandline/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace ctl {
@@ -26,6 +27,75 @@ unsigned TimeoutMs(const std::string& word) {
 ParsedCommandLine Refuse(ParsedCommandLine parsed, std::string error) {
     parsed.ok = false;
     parsed.error = std::move(error);
+    return parsed;
+}
+
+bool ProfileSetting(const Change& change) {
+    return change.setting >= suite::SettingId::Brightness && change.setting <= suite::SettingId::Wan &&
+           change.step == Step::None;
+}
+
+// `name`'s profile entry left as it is: the setting found through any one
+// of its values.
+std::optional<Change> LeaveChange(const std::string& name, std::string& error) {
+    std::optional<Change> change;
+    for (const char* value : {"on", "auto", "0", "shown"}) {
+        std::string ignored;
+        if ((change = ParseChange(name, value, ignored))) break;
+    }
+    if (!change) {
+        ParseChange(name, "", error);
+        return std::nullopt;
+    }
+    change->target = suite::kProfileLeave;
+    change->value = "leave";
+    return change;
+}
+
+// "profile battery show | set NAME VALUE... | leave NAME... | clear": the
+// words after "profile".
+ParsedCommandLine ParseProfile(ParsedCommandLine parsed, const std::vector<std::string>& words,
+                               const std::vector<std::string>& asTyped) {
+    CommandLine& line = parsed.line;
+    const std::string usage = " (profile battery show | set NAME VALUE | leave NAME | clear)";
+    if (words.size() < 2 || words[1] != "battery")
+        return Refuse(parsed, "\"profile\" needs \"battery\"" + usage);
+    const std::string action = words.size() > 2 ? words[2] : "";
+    const std::vector<std::string> rest(words.begin() + std::min<size_t>(3, words.size()), words.end());
+    if (action == "show" || action == "clear") {
+        if (!rest.empty()) return Refuse(parsed, "\"profile battery " + action + "\" takes no more words");
+        if (action == "clear") {
+            for (size_t i = 0; i < kSettingCount; ++i) {
+                std::string ignored;
+                const std::optional<Change> leave = LeaveChange(kSettings[i].name, ignored);
+                if (leave && ProfileSetting(*leave)) line.changes.push_back(*leave);
+            }
+        }
+        line.command = action == "show" ? Command::ProfileShow : Command::ProfileSet;
+        parsed.ok = true;
+        return parsed;
+    }
+    const bool set = action == "set";
+    if (!set && action != "leave")
+        return Refuse(parsed, (action.empty() ? std::string("\"profile battery\" needs an action")
+                                              : "unknown action " + QuotedWord(asTyped[2])) +
+                                  usage);
+    if (rest.empty()) return Refuse(parsed, "\"profile battery " + action + "\" needs a name" + usage);
+    for (size_t i = 0; i < rest.size(); i += set ? 2 : 1) {
+        std::string error;
+        const std::optional<Change> change =
+            set ? ParseChange(rest[i], i + 1 < rest.size() ? rest[i + 1] : "", error) : LeaveChange(rest[i], error);
+        if (!change) return Refuse(parsed, error);
+        if (!ProfileSetting(*change))
+            return Refuse(parsed, QuotedWord(asTyped[3 + i]) + " " + QuotedWord(change->value) +
+                                      " is not in a battery profile (brightness 0..100, speed, full-speed, lan, "
+                                      "bluetooth, camera, wan)");
+        line.changes.push_back(*change);
+    }
+    if (line.changes.size() > suite::kMaxRequestSettings)
+        return Refuse(parsed, "at most " + std::to_string(suite::kMaxRequestSettings) + " settings at once");
+    line.command = Command::ProfileSet;
+    parsed.ok = true;
     return parsed;
 }
 
@@ -97,6 +167,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (command == "version") return noMoreWords(1, Command::Version);
     if (command == "list") return noMoreWords(1, Command::List);
     if (command == "status") return noMoreWords(1, Command::Status);
+    if (command == "profile") return ParseProfile(parsed, words, asTyped);
     if (command == "get") {
         if (words.size() < 2) return Refuse(parsed, "\"get\" needs a name (see TavCtl list)");
         if (!IsStateName(words[1])) return Refuse(parsed, "unknown name " + QuotedWord(asTyped[1]) + " (see TavCtl list)");

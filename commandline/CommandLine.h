@@ -9,7 +9,9 @@
 
 namespace ctl {
 
-enum class Command { Help, Version, List, Status, Get, Set };
+// ProfileShow and ProfileSet: "profile battery show", and "profile battery
+// set NAME VALUE...", "leave NAME...", "clear" (every entry to leave).
+enum class Command { Help, Version, List, Status, Get, Set, ProfileShow, ProfileSet };
 
 struct Options {
     static constexpr unsigned kDefaultTimeoutMs = 5000;
@@ -23,7 +25,8 @@ struct CommandLine {
     Command command = Command::Help;
     Options options;
     std::string name;             // get: the state name
-    std::vector<Change> changes;  // set: in their order, at most kMaxRequestSettings
+    std::vector<Change> changes;  // set, profile set: in their order, at most kMaxRequestSettings
+                                  // (a profile entry left: target suite::kProfileLeave)
 };
 
 struct ParsedCommandLine {

@@ -23,6 +23,7 @@ constexpr ReasonText kReasons[] = {
     {RefusalReason::NotSynchronised, "link_not_synchronised", "the panel's controller link is not synchronised"},
     {RefusalReason::Starting, "panel_starting", "the panel is still starting"},
     {RefusalReason::Busy, "busy", "the panel was busy with another request"},
+    {RefusalReason::NotSaved, "not_saved", "the battery profile could not be saved"},
 };
 
 const ReasonText& ReasonOf(RefusalReason reason) {
@@ -62,6 +63,40 @@ std::string StateText(const suite::PanelState& state) {
     for (size_t i = 0; i < kStateNameCount; ++i)
         text += std::string(kStateNames[i]) + ": " + StateValueText(state, kStateNames[i]) + "\n";
     return text;
+}
+
+// The battery profile's entries, in the order of kSettings (Brightness
+// first): "brightness: 40", "speed: leave".
+std::string ProfileEntryText(const suite::PanelState& state, size_t i) {
+    const int32_t target = state.batteryProfile[i];
+    if (target == suite::kProfileLeave) return "leave";
+    const auto setting = static_cast<suite::SettingId>(static_cast<uint32_t>(suite::SettingId::Brightness) + i);
+    if (setting == suite::SettingId::Brightness) return std::to_string(target);
+    if (setting == suite::SettingId::Speed) return target == 1 ? "power-saving" : "auto";
+    return target == 1 ? "on" : "off";
+}
+
+// Brightness a number, speed a word, the switches booleans, "leave" as such.
+std::string ProfileEntryJson(const suite::PanelState& state, size_t i) {
+    const int32_t target = state.batteryProfile[i];
+    if (target == suite::kProfileLeave || i == 1) return JsonString(ProfileEntryText(state, i));
+    if (i == 0) return std::to_string(target);
+    return target == 1 ? "true" : "false";
+}
+
+std::string ProfileText(const suite::PanelState& state) {
+    std::string text;
+    for (size_t i = 0; i < suite::kProfileSettings; ++i)
+        text += std::string(kSettings[i].name) + ": " + ProfileEntryText(state, i) + "\n";
+    return text + "power-source: " + StateValueText(state, "power-source") +
+           "\nbattery-profile: " + StateValueText(state, "battery-profile") + "\n";
+}
+
+std::string ProfileJson(const suite::PanelState& state) {
+    std::string json = "{";
+    for (size_t i = 0; i < suite::kProfileSettings; ++i)
+        json += std::string(i ? "," : "") + JsonString(JsonKey(kSettings[i].name)) + ":" + ProfileEntryJson(state, i);
+    return json + "}";
 }
 
 std::string Head(bool ok, int exitCode) {
@@ -157,7 +192,7 @@ Outcome CommandRunner::Run(const CommandLine& line) {
     request.op = suite::RequestOp::Get;
 
     std::vector<Change> changes = line.changes;
-    bool needsState = line.command != Command::Set;
+    bool needsState = line.command == Command::Status || line.command == Command::Get;
     for (const Change& c : changes) needsState = needsState || c.step != Step::None;
     suite::PanelAnswer answer;
     if (needsState) {
@@ -165,6 +200,7 @@ Outcome CommandRunner::Run(const CommandLine& line) {
         if (!asked.ok) return asked.failure;
         answer = asked.answer;
     }
+    if (line.command == Command::ProfileShow || line.command == Command::ProfileSet) return RunProfile(line, request);
     if (line.command != Command::Set) {
         Outcome outcome;
         const bool get = line.command == Command::Get;
@@ -224,6 +260,38 @@ Outcome CommandRunner::Report(const CommandLine& line, const std::vector<Change>
                       ",\"results\":[" + results + "],\"state\":" + StateJson(answer.state) + "}\n";
     else
         outcome.out = lines;
+    if (line.options.quiet) outcome.out.clear();
+    return outcome;
+}
+
+Outcome CommandRunner::RunProfile(const CommandLine& line, suite::PanelRequest request) {
+    const bool set = line.command == Command::ProfileSet;
+    request.op = set ? suite::RequestOp::ProfileSet : suite::RequestOp::ProfileGet;
+    request.count = set ? static_cast<uint32_t>(line.changes.size()) : 0;
+    for (size_t i = 0; set && i < line.changes.size(); ++i)
+        request.settings[i] = {line.changes[i].setting, line.changes[i].target};
+    Asked asked = Ask(request, line.options);
+    if (!asked.ok) return asked.failure;
+    const suite::PanelState& state = asked.answer.state;
+    Outcome outcome;
+    std::string refusals;
+    for (size_t i = 0; i < request.count; ++i) {
+        const suite::SettingResult& r = asked.answer.results[i];
+        if (r.outcome != SettingOutcome::Refused) continue;
+        outcome.exitCode = kExitRefused;
+        refusals += (refusals.empty() ? "" : "; ") + line.changes[i].name + " " + line.changes[i].value + ": " +
+                    ReasonOf(r.reason).text;
+    }
+    const bool ok = outcome.exitCode == kExitDone;
+    if (!ok) outcome.error = "TavCtl: refused: " + refusals;
+    if (line.options.json)
+        outcome.out = Head(ok, outcome.exitCode) +
+                      (ok ? std::string() : ",\"error\":" + JsonString("refused: " + refusals)) +
+                      ",\"battery_profile\":" + ProfileJson(state) +
+                      ",\"power_source\":" + StateValueJson(state, "power-source") +
+                      ",\"applied\":" + StateValueJson(state, "battery-profile") + "}\n";
+    else
+        outcome.out = ProfileText(state);
     if (line.options.quiet) outcome.out.clear();
     return outcome;
 }

@@ -29,7 +29,7 @@ public:
 
     CommandRunner(PanelChannel& panel, Clock& clock) : panel_(panel), clock_(clock) {}
 
-    // Status, get and set; help, version and list need no panel and are
+    // Status, get, set and the battery profile; help, version and list need no panel and are
     // answered by Describe.
     Outcome Run(const CommandLine& line);
 
@@ -50,6 +50,9 @@ private:
     // One request, asked again while the panel is busy, until `deadline`.
     Asked Ask(suite::PanelRequest request, const Options& options);
     Outcome Report(const CommandLine& line, const std::vector<Change>& changes, const suite::PanelAnswer& answer);
+    // "profile battery ...": the profile's entries, the power source and
+    // whether the profile is in force, after the change asked for.
+    Outcome RunProfile(const CommandLine& line, suite::PanelRequest request);
 
     PanelChannel& panel_;
     Clock& clock_;

@@ -22,6 +22,7 @@ const size_t kSettingCount = sizeof kSettings / sizeof kSettings[0];
 const char* const kStateNames[] = {
     "link",  "brightness", "brightness-level", "speed",     "full-speed", "lan",
     "bluetooth", "camera", "wan",              "wan-reset", "window",     "version",
+    "power-source", "battery-profile",
 };
 const size_t kStateNameCount = sizeof kStateNames / sizeof kStateNames[0];
 
@@ -146,6 +147,11 @@ std::string StateValueText(const suite::PanelState& s, const std::string& name) 
     if (name == "wan-reset") return s.wanResetRunning ? "running" : "idle";
     if (name == "window") return s.windowShown ? "shown" : "hidden";
     if (name == "version") return VersionText(s);
+    if (name == "power-source")
+        return s.powerSource == suite::kPowerSourceBattery ? "battery"
+               : s.powerSource == suite::kPowerSourceMains ? "mains"
+                                                           : "unknown";
+    if (name == "battery-profile") return s.profileApplied ? "applied" : "not-applied";
     return "";
 }
 
@@ -159,6 +165,7 @@ std::string StateValueJson(const suite::PanelState& s, const std::string& name) 
     if (name == "camera") return flag(s.camera);
     if (name == "wan") return flag(s.wan);
     if (name == "wan-reset") return flag(s.wanResetRunning);
+    if (name == "battery-profile") return flag(s.profileApplied);
     if (name == "version" && s.version == std::array<uint16_t, 4>{}) return "null";
     return JsonString(StateValueText(s, name));
 }

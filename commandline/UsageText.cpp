@@ -8,7 +8,7 @@ namespace ctl {
 
 std::string UsageLine() {
     return "usage: TavCtl [--json] [--quiet] [--timeout MS] status | get NAME | set NAME VALUE [NAME VALUE ...] | "
-           "NAME VALUE | show | hide | list | help | -h | -v";
+           "NAME VALUE | show | hide | profile battery show|set NAME VALUE|leave NAME|clear | list | help | -h | -v";
 }
 
 std::string SettingListText() {
@@ -55,12 +55,19 @@ std::string HelpText() {
            "                             e.g.  TavCtl status --json\n"
            "  get NAME                   one value: link, brightness, brightness-level, speed,\n"
            "                             full-speed, lan, bluetooth, camera, wan, wan-reset,\n"
-           "                             window, version     e.g.  TavCtl get lan\n"
+           "                             window, version, power-source (mains, battery,\n"
+           "                             unknown), battery-profile (applied or not-applied)\n"
+           "                             e.g.  TavCtl get lan\n"
            "  set NAME VALUE ...         up to eight settings, carried out in their order\n"
            "                             e.g.  TavCtl set lan on bluetooth on\n"
            "  NAME VALUE                 short form of set for one setting\n"
            "                             e.g.  TavCtl brightness 30   TavCtl wan reset\n"
            "  show, hide                 short forms of set window shown / hidden\n"
+           "  profile battery show       what the panel sets when the mains is unplugged:\n"
+           "                             each of brightness..wan a value or \"leave\"\n"
+           "  profile battery set NAME VALUE ...    e.g.  TavCtl profile battery set wan off\n"
+           "  profile battery leave NAME ...        that setting stays as it is on battery\n"
+           "  profile battery clear      every setting stays as it is on battery\n"
            "  list                       the settings and their values\n"
            "  help, -h                   this text;  version, -v: TavCtl's version\n"
            "\n"

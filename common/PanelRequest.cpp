@@ -61,7 +61,17 @@ bool ValidTarget(uint32_t setting, uint32_t word) {
 }
 
 bool KnownOp(uint32_t word) {
-    return word == static_cast<uint32_t>(RequestOp::Get) || word == static_cast<uint32_t>(RequestOp::Set);
+    return word >= static_cast<uint32_t>(RequestOp::Get) && word <= static_cast<uint32_t>(RequestOp::ProfileSet);
+}
+
+bool ProfileSetting(uint32_t setting) {
+    return setting >= static_cast<uint32_t>(SettingId::Brightness) && setting <= static_cast<uint32_t>(SettingId::Wan);
+}
+
+// A battery profile entry's target: its setting's, or "leave".
+bool ValidProfileTarget(uint32_t setting, uint32_t word) {
+    return ProfileSetting(setting) &&
+           (static_cast<int32_t>(word) == kProfileLeave || ValidTarget(setting, word));
 }
 
 bool KnownOutcome(uint32_t word) {
@@ -120,13 +130,15 @@ DecodeError DecodeRequest(const uint8_t* data, size_t size, PanelRequest& out) {
     request.count = in.Take();
     if (!KnownOp(op) || request.count > kMaxRequestSettings) return DecodeError::BadField;
     request.op = static_cast<RequestOp>(op);
-    if (request.op == RequestOp::Set && request.count == 0) return DecodeError::BadField;
-    if (request.op == RequestOp::Get && request.count != 0) return DecodeError::BadField;
+    const bool sets = request.op == RequestOp::Set || request.op == RequestOp::ProfileSet;
+    if (sets != (request.count != 0)) return DecodeError::BadField;
     for (size_t i = 0; i < kMaxRequestSettings; ++i) {
         const uint32_t setting = in.Take();
         const uint32_t target = in.Take();
         if (i >= request.count) continue;  // unused pairs are not looked at
-        if (!ValidTarget(setting, target)) return DecodeError::BadField;
+        const bool valid = request.op == RequestOp::ProfileSet ? ValidProfileTarget(setting, target)
+                                                               : ValidTarget(setting, target);
+        if (!valid) return DecodeError::BadField;
         request.settings[i] = SettingTarget{static_cast<SettingId>(setting), static_cast<int32_t>(target)};
     }
     out = request;
@@ -154,6 +166,9 @@ AnswerBytes EncodeAnswer(const PanelAnswer& answer) {
         out.Put(flag ? 1u : 0u);
     out.Put(static_cast<uint32_t>(s.version[0]) | static_cast<uint32_t>(s.version[1]) << 16);
     out.Put(static_cast<uint32_t>(s.version[2]) | static_cast<uint32_t>(s.version[3]) << 16);
+    out.Put(s.powerSource);
+    out.Put(s.profileApplied ? 1u : 0u);
+    for (int32_t target : s.batteryProfile) out.Put(static_cast<uint32_t>(target));
     return bytes;
 }
 
@@ -194,6 +209,16 @@ DecodeError DecodeAnswer(const uint8_t* data, size_t size, PanelAnswer& out) {
     const uint32_t low = in.Take();
     s.version = {static_cast<uint16_t>(high), static_cast<uint16_t>(high >> 16),
                  static_cast<uint16_t>(low), static_cast<uint16_t>(low >> 16)};
+    s.powerSource = in.Take();
+    const uint32_t applied = in.Take();
+    if (s.powerSource > kPowerSourceBattery || !IsFlag(applied)) return DecodeError::BadField;
+    s.profileApplied = applied == 1;
+    for (size_t i = 0; i < kProfileSettings; ++i) {
+        const uint32_t target = in.Take();
+        if (!ValidProfileTarget(static_cast<uint32_t>(SettingId::Brightness) + static_cast<uint32_t>(i), target))
+            return DecodeError::BadField;
+        s.batteryProfile[i] = static_cast<int32_t>(target);
+    }
     out = answer;
     return DecodeError::None;
 }

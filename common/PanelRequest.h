@@ -27,9 +27,16 @@ constexpr const char kRequestWindowProperty[] = "TavPanelRequests";
 constexpr size_t kMaxRequestSettings = 8;
 
 enum class RequestOp : uint32_t {
-    Get = 1,  // the whole state, nothing changed
-    Set = 2,  // each setting in turn to its target
+    Get = 1,         // the whole state, nothing changed
+    Set = 2,         // each setting in turn to its target
+    ProfileGet = 3,  // the whole state with the battery profile, nothing changed
+    ProfileSet = 4,  // battery profile entries (Brightness..Wan) to a target or kProfileLeave
 };
+
+// The target of a battery profile entry that leaves its setting as it is.
+constexpr int32_t kProfileLeave = -1;
+// The settings a battery profile has: Brightness..Wan.
+constexpr size_t kProfileSettings = 7;
 
 // Settings a request may name. The numbers are part of the record.
 enum class SettingId : uint32_t {
@@ -69,8 +76,9 @@ enum class RefusalReason : uint32_t {
     NotSynchronised = 4,    // the controller link is not synchronised
     Starting = 5,           // the panel has not finished its start-up
     Busy = 6,               // the panel is handling another request; ask again
+    NotSaved = 7,           // the battery profile's file could not be written
 };
-constexpr uint32_t kLastReason = 6;
+constexpr uint32_t kLastReason = 7;
 
 // One setting and its target.
 struct SettingTarget {
@@ -109,7 +117,16 @@ struct PanelState {
     bool linkSynchronised = false;
     bool starting = false;           // the start-up has not finished
     std::array<uint16_t, 4> version{};  // the panel's file version; zeros: unknown
+    uint32_t powerSource = 0;           // 0 unknown, 1 mains, 2 battery
+    bool profileApplied = false;        // the battery profile is in force
+    // The battery profile's targets by setting (Brightness first), or
+    // kProfileLeave.
+    std::array<int32_t, kProfileSettings> batteryProfile{kProfileLeave, kProfileLeave, kProfileLeave,
+                                                         kProfileLeave, kProfileLeave, kProfileLeave,
+                                                         kProfileLeave};
 };
+
+constexpr uint32_t kPowerSourceUnknown = 0, kPowerSourceMains = 1, kPowerSourceBattery = 2;
 
 struct PanelAnswer {
     uint32_t requestId = 0;
@@ -122,11 +139,11 @@ struct PanelAnswer {
 constexpr size_t kRequestHeaderWords = 7;  // magic, version, size, id, deadline, op, count
 constexpr size_t kRequestSize = (kRequestHeaderWords + 2 * kMaxRequestSettings) * 4;
 constexpr size_t kAnswerHeaderWords = 6;   // magic, version, size, id, op, count
-constexpr size_t kAnswerStateWords = 14;
+constexpr size_t kAnswerStateWords = 14 + 2 + kProfileSettings;
 constexpr size_t kAnswerSize =
     (kAnswerHeaderWords + 3 * kMaxRequestSettings + kAnswerStateWords) * 4;
 static_assert(kRequestSize == 92, "the request record's size is part of the interface");
-static_assert(kAnswerSize == 176, "the answer record's size is part of the interface");
+static_assert(kAnswerSize == 212, "the answer record's size is part of the interface");
 
 using RequestBytes = std::array<uint8_t, kRequestSize>;
 using AnswerBytes = std::array<uint8_t, kAnswerSize>;

@@ -12,6 +12,7 @@ images=(
   "panel_controls_main"
   "panel_osd_brightness_80"
   "panel_display_setting"
+  "panel_on_battery"
   "TavCam_preview -trim +repage"
   "TavTimer"
   "TavTimer-alarm-countdown"

@@ -19,6 +19,9 @@ enum PanelTimerId : int {
     kTimerCameraRestart = 119,  // camera power-cycle: power on again
     kTimerOsdHide = 120,        // on-screen display timeout
     kTimerSettingsRetry = 121,  // "TavWin.dat" read again while it waits to be read
+    kTimerPowerSource = 122,    // the battery profile looks at the power
+                                // source once it has settled, and again
+                                // until the link is synchronised
 };
 
 constexpr unsigned kParsePeriodMs = 100;
@@ -32,6 +35,7 @@ constexpr unsigned kWanResetSettleMs = 20000;
 constexpr unsigned kLanPollPeriodMs = 10000;
 constexpr unsigned kCameraRestartDelayMs = 1000;
 constexpr unsigned kOsdHideDelayMs = 2000;
+constexpr unsigned kPowerSourceSettleMs = 3000;  // a loose plug settles on its last change
 
 struct PanelTimer {
     PanelTimerId id;
@@ -52,6 +56,7 @@ constexpr PanelTimer kPanelTimers[] = {
     {kTimerCameraRestart, fx::TimerKind::Periodic},
     {kTimerOsdHide, fx::TimerKind::Periodic},
     {kTimerSettingsRetry, fx::TimerKind::Periodic},
+    {kTimerPowerSource, fx::TimerKind::Periodic},
 };
 
 // The kind of timer `id` (periodic for an id that is not one of ours).

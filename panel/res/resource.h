@@ -1,5 +1,5 @@
-// Resource ids of TavWin: the main dialog, the on-screen display and the
-// "Display Setting" dialog. Free of <windows.h>, so portable code names its
+// Resource ids of TavWin: the main dialog, the on-screen display, the
+// "Display Setting" and "On battery" dialogs. Free of <windows.h>, so portable code names its
 // controls by these ids too.
 #pragma once
 
@@ -122,3 +122,12 @@
 #define ID_MENU_SHOW 32771
 #define ID_MENU_CANCEL 32772
 #define ID_MENU_EXIT 32773
+#define ID_MENU_ON_BATTERY 32774
+
+// "On battery" dialog: the power source line, then one list per setting in
+// the battery profile's order (brightness, speed, full speed, LAN,
+// Bluetooth, camera, WAN), each with its label.
+#define IDD_BATTERY_PROFILE 172
+#define IDC_PROFILE_SOURCE 1110
+#define IDC_PROFILE_LIST_FIRST 1111  // 1111..1117
+#define IDC_PROFILE_LABEL_FIRST 1121  // 1121..1127

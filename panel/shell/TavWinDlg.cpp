@@ -103,6 +103,7 @@ void CTavWinDlg::RegisterTimers() {
     add(panel::kTimerCameraRestart, [this] { m_controls.Radios().Camera().OnCameraRestartTimer(); });
     add(panel::kTimerOsdHide, [this] { m_controls.Osd().OnHideTimer(); });
     add(panel::kTimerSettingsRetry, [this] { m_controls.CatchUpSettings(); });
+    add(panel::kTimerPowerSource, [this] { OnPowerSourceTimer(); });
 }
 
 bool CTavWinDlg::TimersHeld() const {
@@ -112,6 +113,7 @@ bool CTavWinDlg::TimersHeld() const {
 // The windows' messages, buttons, lists and notifications of the controls.
 void CTavWinDlg::RegisterControlHandlers() {
     OnMessage(WM_POWERBROADCAST, [this](WPARAM w, LPARAM) {
+        if (w == PBT_APMPOWERSTATUSCHANGE) OnPowerStatusChange();
         return fx::Handled::With(m_controls.Power().OnPowerBroadcast(static_cast<unsigned>(w)));
     });
     OnMessage(WM_DEVICECHANGE, [this](WPARAM w, LPARAM l) {
@@ -160,6 +162,7 @@ bool CTavWinDlg::OnInitDialog() {
     m_osdPictures.Load();
     SetButtonIcons();
     m_controls.LoadModel();
+    m_profileStore.Load();
     CreateOsd();
     AddTrayIcon();
     m_controls.InitControls();
@@ -167,6 +170,8 @@ bool CTavWinDlg::OnInitDialog() {
     m_smbusPlatform.SetOwner(hwnd());
     m_smbus.OpenSmbusDriver();
     m_protocol.StartLink(hwnd());
+    // A panel started on battery applies the profile once synchronised.
+    OnPowerStatusChange();
     fx::Dialog::ShowItem(IDC_PM_TEST, false);
     panel::WinPowerSchemes schemes;
     m_controls.Speed().EnsureAdaptiveThrottle(schemes);

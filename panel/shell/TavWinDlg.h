@@ -13,6 +13,8 @@
 //                          other programs
 //   TavWinDlgTray.cpp      notification-area icon and menu
 //   TavWinDlgRequests.cpp  the request interface (WM_COPYDATA) on the controls
+//   TavWinDlgProfile.cpp   the battery profile: the power source, its
+//                          dialog
 #pragma once
 #include <windows.h>
 
@@ -34,6 +36,10 @@
 #include "panel/controls/sysinfo/WinSystemFacts.h"
 #include "panel/link/ControllerProtocol.h"
 #include "panel/link/HidLink.h"
+#include "panel/profile/BatterySwitch.h"
+#include "panel/profile/ProfileRequests.h"
+#include "panel/profile/RequestProfileTarget.h"
+#include "panel/profile/WinPowerStatus.h"
 #include "panel/requests/PanelRequests.h"
 #include "panel/res/resource.h"
 #include "panel/shell/TrayIcon.h"
@@ -77,6 +83,14 @@ private:
     void AddTrayIcon();
     LRESULT OnTrayNotify(LPARAM event);
     LRESULT OnTaskbarCreated();
+
+    // --- battery profile (TavWinDlgProfile.cpp) ---
+    // A power status broadcast: the source is looked at once it settled.
+    void OnPowerStatusChange();
+    // The settle timer: waits while the link is not synchronised.
+    void OnPowerSourceTimer();
+    // "On battery…" in the tray menu.
+    void OnBatteryProfileMenu();
 
     // --- programs (TavWinDlgPrograms.cpp) ---
     void StartRelay();
@@ -170,6 +184,14 @@ private:
         *this, m_protocol, {m_files, m_displaySystem, m_adapters, m_mixerDevice}};
     panel::PanelRequests m_requests{m_controls, m_controls.Brightness(), m_controls.Speed(),
                                     m_controls.Radios(), *this};
+
+    // The battery profile, set through the request operation.
+    panel::WinPowerStatus m_powerStatus;
+    panel::WinFileMover m_fileMover;
+    panel::BatteryProfileStore m_profileStore{m_files, m_fileMover};
+    panel::RequestProfileTarget m_profileTarget{m_requests, [this] { return CurrentReadiness(); }};
+    panel::BatterySwitch m_batterySwitch{m_profileStore, m_powerStatus, m_profileTarget};
+    panel::ProfileRequests m_profileRequests{m_batterySwitch, m_profileStore, m_powerStatus, m_requests};
 
     // The display's pictures go last, after its window.
     COsdPictures m_osdPictures;

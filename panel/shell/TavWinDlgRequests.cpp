@@ -28,8 +28,11 @@ LRESULT CTavWinDlg::OnCopyData(HWND asker, const COPYDATASTRUCT* data) {
         return kUnreadable;
     const bool outer = !m_inRequest;
     m_inRequest = true;
-    const std::optional<suite::PanelAnswer> answer =
-        m_requests.Handle(request, GetTickCount(), CurrentReadiness());
+    std::optional<suite::PanelAnswer> answer =
+        panel::ProfileRequests::IsProfileOp(request.op)
+            ? m_profileRequests.Handle(request, GetTickCount(), CurrentReadiness())
+            : m_requests.Handle(request, GetTickCount(), CurrentReadiness());
+    if (answer) m_profileRequests.FillState(answer->state);
     if (outer) m_inRequest = false;
     if (!m_heldErrors.empty() && outer) PostMessageA(hwnd(), kShowHeldErrors, 0, 0);
     if (!answer) return kDropped;

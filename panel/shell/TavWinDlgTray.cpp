@@ -1,5 +1,5 @@
 // The notification-area icon: a left click shows or hides the panel, a right
-// click opens the menu with "Show", "Cancel" and "Exit".
+// click opens the menu with "Show", "On battery…", "Cancel" and "Exit".
 #include "common/SuiteWindows.h"
 #include "framework/Application.h"
 #include "panel/shell/TavWinDlg.h"
@@ -18,6 +18,9 @@ LRESULT CTavWinDlg::OnTrayNotify(LPARAM event) {
         switch (m_tray.TrackMenu(hwnd())) {
         case ID_MENU_SHOW:
             ShowPanel(SW_SHOW);
+            break;
+        case ID_MENU_ON_BATTERY:
+            OnBatteryProfileMenu();
             break;
         case ID_MENU_EXIT:
             TearDown();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ControlsSupport.h"
+#include "PowerStatusStandIn.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
 #include "tests/integration/smbus/VsmbusService.h"
 #include "tests/support/JsonReader.h"
@@ -189,7 +190,9 @@ protected:
                "\n" + "wan: " + Pair(kWanOn, kWanOff) + "\n" +
                "wan-reset: " + (Enabled(kWanReset) ? "idle" : "running") + "\n" +
                "window: " + (panel.Visible() ? "shown" : "hidden") + "\n" +
-               "version: " + VersionText(folder.file("TavWin.exe")) + "\n";
+               "version: " + VersionText(folder.file("TavWin.exe")) + "\n" +
+               // Wine's machine runs on the mains, and no profile was set.
+               "power-source: mains\nbattery-profile: not-applied\n";
     }
 };
 
@@ -689,6 +692,43 @@ TEST(TavCtlAlone, HelpAndVersionNeedNoPanel) {
     ASSERT_FALSE(suite.empty());
     EXPECT_EQ(version.out, "TavCtl " + suite + "\n") << "the suite's version";
     EXPECT_EQ(VersionText(harness::BinDir() + "\\TavCtl.exe"), suite);
+}
+
+// The battery profile through TavCtl: its entries changed and read in
+// "TavWinBat.dat", and the status telling the power source (from the power
+// status stand-in) and that the profile is in force once unplugged.
+TEST_F(TavCtl, BatteryProfileCommandsAndThePowerSourceInTheStatus) {
+    ASSERT_TRUE(StartSynchronised());
+    CtlRun run = RunTavCtl("profile battery set brightness 20 camera off");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out,
+              "brightness: 20\nspeed: leave\nfull-speed: leave\nlan: leave\nbluetooth: leave\ncamera: off\n"
+              "wan: leave\npower-source: mains\nbattery-profile: not-applied\n");
+    const std::string file = ReadWholeFile(folder.file("TavWinBat.dat"));
+    EXPECT_NE(file.find("brightness=20\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("camera=off\n"), std::string::npos) << file;
+    run = RunTavCtl("profile battery set wan off --json");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    run = RunTavCtl("profile battery leave camera --json");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    const std::optional<JsonValue> json = JsonReader::Parse(run.out);
+    ASSERT_TRUE(json) << run.out;
+    EXPECT_EQ(json->Member("battery_profile")->Member("camera")->text, "leave");
+    EXPECT_FALSE(json->Member("battery_profile")->Member("wan")->boolean);
+    EXPECT_EQ(RunTavCtl("profile battery set wan reset").exitCode, 2);
+
+    harness::PowerStatusStandIn standIn;
+    ASSERT_TRUE(standIn.Attach(folder.dir(), panel.process(), harness::PowerStatusStandIn::kBattery));
+    SendMessageA(wnd(), WM_POWERBROADCAST, 10 /* PBT_APMPOWERSTATUSCHANGE */, 0);
+    // The WAN is off already: only the brightness changes.
+    ASSERT_GE(WaitForCommand("E1 brightness 0C", 15000), 0);
+    run = RunTavCtl("status");
+    EXPECT_NE(run.out.find("power-source: battery\nbattery-profile: applied\n"), std::string::npos) << run.out;
+    run = RunTavCtl("profile battery show");
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_NE(run.out.find("camera: leave\nwan: off\npower-source: battery\nbattery-profile: applied\n"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace

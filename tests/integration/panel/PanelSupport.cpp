@@ -229,12 +229,13 @@ bool Panel::ChooseFromTrayMenu(UINT command) {
                      5000);
     if (!menu) return false;
     // Keyboard choice: with nothing selected, Down selects "Show", then
-    // "Cancel", then (past the separator) "Exit".
+    // "On battery…", "Cancel", then (past the separator) "Exit".
     int downs = 0;
     switch (command) {
     case kMenuShow: downs = 1; break;
-    case kMenuCancel: downs = 2; break;
-    case kMenuExit: downs = 3; break;
+    case kMenuOnBattery: downs = 2; break;
+    case kMenuCancel: downs = 3; break;
+    case kMenuExit: downs = 4; break;
     default: downs = 0; break;
     }
     for (int i = 0; i < downs; ++i) {

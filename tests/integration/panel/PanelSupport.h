@@ -34,6 +34,7 @@ constexpr int kPmTestBox = IDC_PM_TEST;
 constexpr UINT kTrayNotify = WM_TRAY_NOTIFY;
 constexpr UINT kUserProgramsChanged = WM_USERPROG_CHANGED;
 constexpr UINT kMenuShow = ID_MENU_SHOW;
+constexpr UINT kMenuOnBattery = ID_MENU_ON_BATTERY;
 constexpr UINT kMenuCancel = ID_MENU_CANCEL;
 constexpr UINT kMenuExit = ID_MENU_EXIT;
 

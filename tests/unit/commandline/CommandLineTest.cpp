@@ -40,6 +40,23 @@ TEST(CommandLine, CommandsAndShortForms) {
         {{"show"}, Command::Set, {{SettingId::Window, 1}}},
         {{"hide"}, Command::Set, {{SettingId::Window, 0}}},
         {{"set", "window", "shown"}, Command::Set, {{SettingId::Window, 1}}},
+        {{"profile", "battery", "show"}, Command::ProfileShow, {}},
+        {{"Profile", "Battery", "set", "wan", "off"}, Command::ProfileSet, {{SettingId::Wan, 0}}},
+        {{"profile", "battery", "set", "brightness", "40", "speed", "power-saving"},
+         Command::ProfileSet,
+         {{SettingId::Brightness, 40}, {SettingId::Speed, 1}}},
+        {{"profile", "battery", "leave", "speed", "brightness"},
+         Command::ProfileSet,
+         {{SettingId::Speed, -1}, {SettingId::Brightness, -1}}},
+        {{"profile", "battery", "clear"},
+         Command::ProfileSet,
+         {{SettingId::Brightness, -1},
+          {SettingId::Speed, -1},
+          {SettingId::FullSpeed, -1},
+          {SettingId::Lan, -1},
+          {SettingId::Bluetooth, -1},
+          {SettingId::Camera, -1},
+          {SettingId::Wan, -1}}},
     };
     for (const auto& c : cases) {
         const ctl::ParsedCommandLine parsed = ctl::ParseCommandLine(c.words);
@@ -115,6 +132,31 @@ TEST(CommandLine, AnythingNotInTheListIsRefusedWithItsReason) {
     }
     // The options are known even when the rest is refused, for the error's form.
     EXPECT_TRUE(ctl::ParseCommandLine({"--json", "reboot"}).line.options.json);
+}
+
+TEST(CommandLine, BatteryProfileCommandsOutsideTheListAreRefused) {
+    const Words refused[] = {
+        {"profile"},
+        {"profile", "mains", "show"},
+        {"profile", "battery"},
+        {"profile", "battery", "show", "wan"},
+        {"profile", "battery", "clear", "now"},
+        {"profile", "battery", "apply"},
+        {"profile", "battery", "set"},
+        {"profile", "battery", "set", "wan"},
+        {"profile", "battery", "set", "wan", "reset"},
+        {"profile", "battery", "set", "window", "shown"},
+        {"profile", "battery", "set", "brightness", "up"},
+        {"profile", "battery", "set", "brightness", "101"},
+        {"profile", "battery", "leave"},
+        {"profile", "battery", "leave", "window"},
+        {"profile", "battery", "leave", "volume"},
+    };
+    for (const Words& words : refused) {
+        const ctl::ParsedCommandLine parsed = ctl::ParseCommandLine(words);
+        EXPECT_FALSE(parsed.ok) << words.size();
+        EXPECT_FALSE(parsed.error.empty());
+    }
 }
 
 }  // namespace

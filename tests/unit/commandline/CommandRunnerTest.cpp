@@ -66,6 +66,17 @@ public:
         for (uint32_t i = 0; i < seen.count; ++i) {
             const suite::SettingTarget& t = seen.settings[i];
             RefusalReason reason = busy ? RefusalReason::Busy : refuse(t.setting);
+            if (seen.op == suite::RequestOp::ProfileSet) {
+                int32_t& entry = state.batteryProfile[static_cast<size_t>(t.setting) - 1];
+                const bool same = entry == t.target;
+                if (reason == RefusalReason::None) entry = t.target;
+                a.results[i] = {t.setting,
+                                reason != RefusalReason::None ? SettingOutcome::Refused
+                                : same                        ? SettingOutcome::Already
+                                                              : SettingOutcome::Done,
+                                reason};
+                continue;
+            }
             if (reason != RefusalReason::None) {
                 a.results[i] = {t.setting, SettingOutcome::Refused, reason};
                 continue;
@@ -129,7 +140,7 @@ TEST_F(CommandRunnerTest, StatusPrintsEveryValue) {
     EXPECT_EQ(outcome.out,
               "link: synchronised\nbrightness: 50\nbrightness-level: 43\nspeed: auto\nfull-speed: off\n"
               "lan: on\nbluetooth: off\ncamera: off\nwan: off\nwan-reset: idle\nwindow: hidden\n"
-              "version: 1.4.2.0\n");
+              "version: 1.4.2.0\npower-source: unknown\nbattery-profile: not-applied\n");
     EXPECT_EQ(outcome.error, "");
     ASSERT_EQ(panel.asked.size(), 1u);
     EXPECT_EQ(panel.asked[0].op, suite::RequestOp::Get);
@@ -145,7 +156,8 @@ TEST_F(CommandRunnerTest, StatusJsonHasStableKeysAndBooleans) {
     std::vector<std::string> keys;
     for (const auto& m : state->members) keys.push_back(m.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"link", "brightness", "brightness_level", "speed", "full_speed", "lan",
-                                              "bluetooth", "camera", "wan", "wan_reset", "window", "version"}));
+                                              "bluetooth", "camera", "wan", "wan_reset", "window", "version",
+                                              "power_source", "battery_profile"}));
     EXPECT_EQ(state->Member("lan")->kind, tavtest::JsonValue::Kind::Bool);
     EXPECT_TRUE(state->Member("lan")->boolean);
     EXPECT_EQ(state->Member("brightness")->number, 50);
@@ -305,6 +317,45 @@ TEST(CommandRunnerDescribe, HelpVersionAndListNeedNoPanel) {
                                                            ctl::kExitUsage, "unknown command \"x\"");
     EXPECT_EQ(usage.error, "TavCtl: unknown command \"x\"");
     ASSERT_TRUE(tavtest::JsonReader::Parse(usage.out));
+}
+
+// The battery profile: one request that changes the entries (or only reads
+// them), then the profile, the power source and whether it is in force.
+TEST_F(CommandRunnerTest, BatteryProfileIsReadAndChangedThroughItsRequests) {
+    panel.state.powerSource = suite::kPowerSourceBattery;
+    panel.state.profileApplied = true;
+    ctl::Outcome outcome = Run({"profile", "battery", "set", "wan", "off", "brightness", "40"});
+    EXPECT_EQ(outcome.exitCode, ctl::kExitDone) << outcome.error;
+    ASSERT_EQ(panel.asked.size(), 1u);
+    EXPECT_EQ(panel.asked[0].op, suite::RequestOp::ProfileSet);
+    ASSERT_EQ(panel.asked[0].count, 2u);
+    EXPECT_EQ(panel.asked[0].settings[0].setting, SettingId::Wan);
+    EXPECT_EQ(panel.asked[0].settings[0].target, 0);
+    EXPECT_EQ(outcome.out,
+              "brightness: 40\nspeed: leave\nfull-speed: leave\nlan: leave\nbluetooth: leave\ncamera: leave\n"
+              "wan: off\npower-source: battery\nbattery-profile: applied\n");
+
+    const tavtest::JsonValue json = Json(Run({"profile", "battery", "show", "--json"}).out);
+    EXPECT_EQ(panel.asked.back().op, suite::RequestOp::ProfileGet);
+    EXPECT_EQ(panel.asked.back().count, 0u);
+    const tavtest::JsonValue* profile = json.Member("battery_profile");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Member("brightness")->number, 40);
+    EXPECT_EQ(profile->Member("speed")->text, "leave");
+    EXPECT_EQ(profile->Member("wan")->kind, tavtest::JsonValue::Kind::Bool);
+    EXPECT_FALSE(profile->Member("wan")->boolean);
+    EXPECT_EQ(json.Member("power_source")->text, "battery");
+    EXPECT_TRUE(json.Member("applied")->boolean);
+
+    Run({"profile", "battery", "clear"});
+    EXPECT_EQ(panel.asked.back().count, 7u);
+    for (int32_t target : panel.state.batteryProfile) EXPECT_EQ(target, suite::kProfileLeave);
+
+    // A profile the panel could not save: refused, exit 3, the reason told.
+    panel.refuse = [](SettingId) { return RefusalReason::NotSaved; };
+    outcome = Run({"profile", "battery", "set", "camera", "off"});
+    EXPECT_EQ(outcome.exitCode, ctl::kExitRefused);
+    EXPECT_EQ(outcome.error, "TavCtl: refused: camera off: the battery profile could not be saved");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 using suite::DecodeError;
 using suite::SettingId;
+using suite::SettingTarget;
 
 suite::PanelRequest SampleRequest() {
     suite::PanelRequest r;
@@ -124,6 +125,64 @@ TEST(PanelRequestRecord, AnswerFlagsOtherThanZeroOrOneAreRefused) {
     bytes[firstFlag] = 2;
     suite::PanelAnswer out;
     EXPECT_EQ(suite::DecodeAnswer(bytes.data(), bytes.size(), out), DecodeError::BadField);
+}
+
+// The battery profile's requests: entries Brightness..Wan, each to a value
+// or "leave"; the answer carries the power source, whether the profile is
+// in force and its entries.
+TEST(PanelRequestRecord, ProfileRequestsAndTheirAnswer) {
+    suite::PanelRequest r;
+    r.op = suite::RequestOp::ProfileSet;
+    r.count = 2;
+    r.settings[0] = {SettingId::Wan, 0};
+    r.settings[1] = {SettingId::Brightness, suite::kProfileLeave};
+    suite::RequestBytes bytes = suite::EncodeRequest(r);
+    suite::PanelRequest back;
+    ASSERT_EQ(suite::DecodeRequest(bytes.data(), bytes.size(), back), DecodeError::None);
+    EXPECT_EQ(back.settings[1].target, suite::kProfileLeave);
+    const struct {
+        const char* what;
+        suite::RequestOp op;
+        uint32_t count;
+        SettingTarget first;
+        DecodeError expected;
+    } cases[] = {
+        {"leave outside a profile", suite::RequestOp::Set, 1, {SettingId::Wan, -1}, DecodeError::BadField},
+        {"an action in a profile", suite::RequestOp::ProfileSet, 1, {SettingId::WanReset, 1}, DecodeError::BadField},
+        {"the window in a profile", suite::RequestOp::ProfileSet, 1, {SettingId::Window, 1}, DecodeError::BadField},
+        {"a value out of range", suite::RequestOp::ProfileSet, 1, {SettingId::Brightness, 101}, DecodeError::BadField},
+        {"-2", suite::RequestOp::ProfileSet, 1, {SettingId::Camera, -2}, DecodeError::BadField},
+        {"a profile set of nothing", suite::RequestOp::ProfileSet, 0, {SettingId::Wan, 0}, DecodeError::BadField},
+        {"a profile get with settings", suite::RequestOp::ProfileGet, 1, {SettingId::Wan, 0}, DecodeError::BadField},
+        {"a profile get", suite::RequestOp::ProfileGet, 0, {SettingId::Wan, 0}, DecodeError::None},
+    };
+    for (const auto& c : cases) {
+        suite::PanelRequest q;
+        q.op = c.op;
+        q.count = c.count;
+        q.settings[0] = c.first;
+        bytes = suite::EncodeRequest(q);
+        EXPECT_EQ(suite::DecodeRequest(bytes.data(), bytes.size(), back), c.expected) << c.what;
+    }
+
+    suite::PanelAnswer a;
+    a.op = suite::RequestOp::ProfileGet;
+    a.state.powerSource = suite::kPowerSourceBattery;
+    a.state.profileApplied = true;
+    a.state.batteryProfile = {40, suite::kProfileLeave, suite::kProfileLeave, 0, 0, suite::kProfileLeave, 0};
+    suite::AnswerBytes answer = suite::EncodeAnswer(a);
+    suite::PanelAnswer got;
+    ASSERT_EQ(suite::DecodeAnswer(answer.data(), answer.size(), got), DecodeError::None);
+    EXPECT_EQ(got.state.powerSource, suite::kPowerSourceBattery);
+    EXPECT_TRUE(got.state.profileApplied);
+    EXPECT_EQ(got.state.batteryProfile, a.state.batteryProfile);
+    // A source or an entry outside its list is refused.
+    const size_t source = suite::kAnswerSize - (2 + suite::kProfileSettings) * 4;
+    answer[source] = 3;
+    EXPECT_EQ(suite::DecodeAnswer(answer.data(), answer.size(), got), DecodeError::BadField);
+    answer = suite::EncodeAnswer(a);
+    answer[suite::kAnswerSize - 4] = 2;  // WAN 2
+    EXPECT_EQ(suite::DecodeAnswer(answer.data(), answer.size(), got), DecodeError::BadField);
 }
 
 }  // namespace

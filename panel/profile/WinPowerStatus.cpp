@@ -1,0 +1,24 @@
+#include "panel/profile/WinPowerStatus.h"
+
+#include <windows.h>
+
+namespace panel {
+
+PowerSource WinPowerStatus::Read() {
+    SYSTEM_POWER_STATUS status{};
+    if (!GetSystemPowerStatus(&status)) return PowerSource::Unknown;
+    switch (status.ACLineStatus) {
+    case 0:
+        return PowerSource::Battery;
+    case 1:
+        return PowerSource::Mains;
+    default:
+        return PowerSource::Unknown;
+    }
+}
+
+bool WinFileMover::MoveOver(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace panel
