@@ -5,12 +5,6 @@
 
 namespace panel {
 
-namespace {
-
-constexpr const char kNewFileName[] = "TavWinBat.dat.new";
-
-}  // namespace
-
 bool BatteryProfileStore::Load() {
     std::unique_ptr<suite::RecordFile> file =
         suite::OpenForReading(files_, kBatteryProfileFileName, suite::OpenWait::No);
@@ -19,10 +13,13 @@ bool BatteryProfileStore::Load() {
         if (!unread_) profile_ = BatteryProfile{};
         return !unread_;
     }
-    unread_ = false;
     // One byte past the limit tells a file that is too big.
     std::vector<uint8_t> bytes(kProfileFileMax + 1);
     bytes.resize(suite::ReadFully(*file, bytes.data(), bytes.size()));
+    // A read that stopped on an error has not seen the whole file: it is
+    // unreadable for now, not damaged.
+    unread_ = file->Failed();
+    if (unread_) return false;
     const std::string text(bytes.begin(), bytes.end());
     ProfileReading reading = ParseBatteryProfile(text);
     profile_ = std::move(reading.profile);
@@ -46,13 +43,8 @@ bool BatteryProfileStore::Save(const BatteryProfile& profile) {
 }
 
 bool BatteryProfileStore::WriteWhole(const char* name, const std::string& text) {
-    {
-        std::unique_ptr<suite::RecordFile> file = files_.Open(kNewFileName, "wb");
-        if (!file) return false;
-        const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-        if (!file->Write(data, text.size()) || !file->Commit()) return false;
-    }  // closed before it moves
-    return mover_.MoveOver(kNewFileName, name);
+    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+    return files_.ReplaceWhole(name, data, text.size()) == suite::SaveError::None;
 }
 
 }  // namespace panel

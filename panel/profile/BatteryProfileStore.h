@@ -1,7 +1,7 @@
 // The battery profile's file, "TavWinBat.dat", read and written whole. A
 // save never leaves a short file: the new text goes to a file of its own in
 // the same folder, reaches the disk, and then takes the old one's place in
-// one step (FileMover). A file that exists but cannot be read now (another
+// one step (suite::FileSystem::ReplaceWhole). A file that exists but cannot be read now (another
 // program holds it) is neither taken as empty nor written over. Portable.
 #pragma once
 #include <string>
@@ -11,17 +11,9 @@
 
 namespace panel {
 
-// Puts file `from` in the place of `to` in one step, replacing it, once it
-// is on the disk itself.
-class FileMover {
-public:
-    virtual ~FileMover() = default;
-    virtual bool MoveOver(const char* from, const char* to) = 0;
-};
-
 class BatteryProfileStore {
 public:
-    BatteryProfileStore(suite::FileSystem& files, FileMover& mover) : files_(files), mover_(mover) {}
+    explicit BatteryProfileStore(suite::FileSystem& files) : files_(files) {}
 
     // Reads the file: missing, unreadable or damaged, the profile leaves
     // every setting as it is. False only while the file exists and cannot
@@ -39,7 +31,6 @@ private:
     bool WriteWhole(const char* name, const std::string& text);
 
     suite::FileSystem& files_;
-    FileMover& mover_;
     BatteryProfile profile_;
     bool unread_ = false;       // exists, could not be read
     std::string damagedBytes_;  // to be kept as ".bad" before the first write

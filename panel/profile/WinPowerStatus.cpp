@@ -17,8 +17,4 @@ PowerSource WinPowerStatus::Read() {
     }
 }
 
-bool WinFileMover::MoveOver(const char* from, const char* to) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 }  // namespace panel

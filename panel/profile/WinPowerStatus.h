@@ -1,6 +1,5 @@
-// The machine's power source from the system's power status, and the move
-// that puts a new data file in the old one's place: the Win32 sides of the
-// battery profile's seams.
+// The machine's power source from the system's power status: the Win32 side
+// of the battery profile's seam.
 #pragma once
 #include "panel/profile/BatterySwitch.h"
 
@@ -11,12 +10,6 @@ namespace panel {
 class WinPowerStatus : public PowerStatusSource {
 public:
     PowerSource Read() override;
-};
-
-// MoveFileExA replacing the target, back only once the move is on the disk.
-class WinFileMover : public FileMover {
-public:
-    bool MoveOver(const char* from, const char* to) override;
 };
 
 }  // namespace panel

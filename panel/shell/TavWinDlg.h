@@ -187,8 +187,7 @@ private:
 
     // The battery profile, set through the request operation.
     panel::WinPowerStatus m_powerStatus;
-    panel::WinFileMover m_fileMover;
-    panel::BatteryProfileStore m_profileStore{m_files, m_fileMover};
+    panel::BatteryProfileStore m_profileStore{m_files};
     panel::RequestProfileTarget m_profileTarget{m_requests, [this] { return CurrentReadiness(); }};
     panel::BatterySwitch m_batterySwitch{m_profileStore, m_powerStatus, m_profileTarget};
     panel::ProfileRequests m_profileRequests{m_batterySwitch, m_profileStore, m_powerStatus, m_requests};

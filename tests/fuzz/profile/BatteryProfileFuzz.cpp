@@ -10,7 +10,6 @@
 
 #include "panel/profile/BatteryProfileStore.h"
 #include "tests/fuzz/support/FileFuzzInput.h"
-#include "tests/support/MemoryFileMover.h"
 
 namespace {
 
@@ -34,12 +33,11 @@ bool Same(const panel::BatteryProfile& a, const panel::BatteryProfile& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::FileFuzzInput in = fuzz::ParseFileFuzzInput(data, size);
     tavtest::MemoryFileSystem files;
-    tavtest::MemoryFileMover mover(files);
     fuzz::PutFile(files, panel::kBatteryProfileFileName, in);
     if (in.heldAtStartUp == 0) files.held.erase(panel::kBatteryProfileFileName);
     const std::string text(in.file.begin(), in.file.end());
 
-    panel::BatteryProfileStore store(files, mover);
+    panel::BatteryProfileStore store(files);
     const bool read = store.Load();
     FUZZ_CHECK(read == (in.heldAtStartUp == 0));
     const panel::BatteryProfile& p = store.profile();
@@ -59,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& bad = files.files.find(panel::kBatteryProfileBadFileName);
     FUZZ_CHECK(reading.damaged ? bad != files.files.end() && bad->second == in.file : bad == files.files.end());
 
-    panel::BatteryProfileStore again(files, mover);
+    panel::BatteryProfileStore again(files);
     FUZZ_CHECK(again.Load());
     FUZZ_CHECK(Same(again.profile(), changed));
     return 0;

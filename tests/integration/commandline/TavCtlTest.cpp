@@ -23,7 +23,7 @@
 #include "ControlsSupport.h"
 #include "PowerStatusStandIn.h"
 #include "panel/controls/brightness/BrightnessMapping.h"
-#include "tests/integration/smbus/VsmbusService.h"
+#include "VsmbusService.h"
 #include "tests/support/JsonReader.h"
 
 using namespace controls_test;

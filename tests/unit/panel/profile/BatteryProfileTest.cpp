@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "panel/profile/BatteryProfileStore.h"
-#include "tests/support/MemoryFileMover.h"
 #include "tests/support/MemoryFileSystem.h"
 
 using namespace panel;
@@ -137,8 +136,7 @@ protected:
     }
 
     tavtest::MemoryFileSystem files;
-    tavtest::MemoryFileMover mover{files};
-    BatteryProfileStore store{files, mover};
+    BatteryProfileStore store{files};
 };
 
 TEST_F(BatteryProfileStoreTest, SaveReplacesTheWholeFileThroughAFileOfItsOwn) {
@@ -147,12 +145,11 @@ TEST_F(BatteryProfileStoreTest, SaveReplacesTheWholeFileThroughAFileOfItsOwn) {
     BatteryProfile p = store.profile();
     At(p.targets, ProfileSetting::Wan) = 0;
     ASSERT_TRUE(store.Save(p));
-    EXPECT_EQ(mover.moves, 1);
     EXPECT_GE(files.commits, 1) << "on the disk before it moves";
     EXPECT_EQ(File(kBatteryProfileFileName), FormatBatteryProfile(p));
     EXPECT_NE(File(kBatteryProfileFileName).find("camera=off\r\n"), std::string::npos);
     EXPECT_NE(File(kBatteryProfileFileName).find("note=kept\r\n"), std::string::npos);
-    EXPECT_EQ(File("TavWinBat.dat.new"), "<none>");
+    EXPECT_TRUE(files.NoTemporaryFiles());
 }
 
 TEST_F(BatteryProfileStoreTest, AFailedWriteOrMoveLeavesTheOldFileWhole) {
@@ -167,12 +164,12 @@ TEST_F(BatteryProfileStoreTest, AFailedWriteOrMoveLeavesTheOldFileWhole) {
     EXPECT_FALSE(store.Save(WanOff()));
     EXPECT_EQ(File(kBatteryProfileFileName), "camera=off\r\n");
     files.commitsFail = false;
-    mover.fails = true;
+    files.replaceFails = true;
     EXPECT_FALSE(store.Save(WanOff()));
     EXPECT_EQ(File(kBatteryProfileFileName), "camera=off\r\n");
     // The profile is kept and the next save writes it.
     EXPECT_EQ(At(store.profile().targets, ProfileSetting::Wan), 0);
-    mover.fails = false;
+    files.replaceFails = false;
     EXPECT_TRUE(store.Save(store.profile()));
     EXPECT_EQ(File(kBatteryProfileFileName), FormatBatteryProfile(WanOff()));
 }

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "panel/profile/BatterySwitch.h"
-#include "tests/support/MemoryFileMover.h"
 #include "tests/support/MemoryFileSystem.h"
 
 using namespace panel;
@@ -167,13 +166,12 @@ TEST(BatterySwitch, Rules) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         tavtest::MemoryFileSystem files;
-        tavtest::MemoryFileMover mover{files};
         const std::string profile = "brightness=30\r\nwan=off\r\nbluetooth=off\r\nlan=off\r\n";
         files.files[kBatteryProfileFileName].assign(profile.begin(), profile.end());
         FakePower power;
         FakePanel panel;
         const std::map<ProfileSetting, int> before = panel.values;
-        auto store = std::make_unique<BatteryProfileStore>(files, mover);
+        auto store = std::make_unique<BatteryProfileStore>(files);
         ASSERT_TRUE(store->Load());
         auto rules = std::make_unique<BatterySwitch>(*store, power, panel);
         for (const Step& step : c.steps) {
@@ -193,7 +191,7 @@ TEST(BatterySwitch, Rules) {
                 break;
             case Do::Restart:
                 rules.reset();
-                store = std::make_unique<BatteryProfileStore>(files, mover);
+                store = std::make_unique<BatteryProfileStore>(files);
                 ASSERT_TRUE(store->Load());
                 rules = std::make_unique<BatterySwitch>(*store, power, panel);
                 break;
@@ -205,7 +203,7 @@ TEST(BatterySwitch, Rules) {
         EXPECT_EQ(panel.values, expected);
         EXPECT_EQ(rules->applied(), c.inForce);
         // What the file says is what a restart would find.
-        BatteryProfileStore reread(files, mover);
+        BatteryProfileStore reread(files);
         ASSERT_TRUE(reread.Load());
         EXPECT_EQ(reread.profile().applied, c.inForce);
         if (!c.inForce) {
@@ -216,8 +214,7 @@ TEST(BatterySwitch, Rules) {
 
 TEST(BatterySwitch, ARefusedSettingIsNotRememberedNorGivenBack) {
     tavtest::MemoryFileSystem files;
-    tavtest::MemoryFileMover mover{files};
-    BatteryProfileStore store(files, mover);
+    BatteryProfileStore store(files);
     FakePower power;
     FakePanel panel;
     panel.values[S::Speed] = 1;  // "power-saving": Full Speed is greyed
@@ -239,8 +236,7 @@ TEST(BatterySwitch, ARefusedSettingIsNotRememberedNorGivenBack) {
 
 TEST(BatterySwitch, AProfileChangedOnBatteryAppliesAtOnceAndRemembersTheNewSetting) {
     tavtest::MemoryFileSystem files;
-    tavtest::MemoryFileMover mover{files};
-    BatteryProfileStore store(files, mover);
+    BatteryProfileStore store(files);
     FakePower power;
     FakePanel panel;
     BatterySwitch rules(store, power, panel);

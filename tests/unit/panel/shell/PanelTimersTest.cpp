@@ -21,7 +21,7 @@ public:
     void Kill(uintptr_t id) override { running.erase(id); }
 };
 
-constexpr int kAllIds[] = {102, 100, 101, 107, 113, 114, 115, 116, 119, 120, 121};
+constexpr int kAllIds[] = {102, 100, 101, 107, 113, 114, 115, 116, 119, 120, 121, 122};
 
 class PanelTimersTest : public ::testing::Test {
 protected:
