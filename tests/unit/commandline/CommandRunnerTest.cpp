@@ -270,7 +270,9 @@ TEST_F(CommandRunnerTest, FailuresOfTheWayToThePanel) {
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.error;
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.out, "");
-        if (c.found != ctl::PanelChannel::Found::Panel) EXPECT_TRUE(panel.asked.empty()) << "a foreign window is not asked";
+        if (c.found != ctl::PanelChannel::Found::Panel) {
+            EXPECT_TRUE(panel.asked.empty()) << "a foreign window is not asked";
+        }
         const tavtest::JsonValue json = Json(Run({"lan", "off", "--json"}).out);
         EXPECT_FALSE(json.Member("ok")->boolean);
         EXPECT_EQ(json.Member("exit_code")->number, c.exitCode);
