@@ -507,7 +507,7 @@ int Run(int seconds, double inboundCeiling) {
     enum class Phase { Running, Suspended, AwaitingPushes } phase = Phase::Running;
     double nextCycle = start + kCyclePeriodMs, resumeAt = 0;
     size_t resumeFrom = 0;
-    double resumedAt = 0, shortDoneMs = -1, slowestShortMs = 0, slowestFullMs = 0;
+    double resumedAt = 0, resumedAtSim = 0, shortDoneMs = -1, slowestShortMs = 0, slowestFullMs = 0;
     int resumeEvent = 0;
     std::vector<std::string> expectedShort;
 
@@ -656,6 +656,7 @@ int Run(int seconds, double inboundCeiling) {
             expectedShort = ShortPush(ValuesFrom(panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"))));
             resumeFrom = DecodeBytes(controller.ReceivedBytes()).size();
             resumedAt = NowMs();
+            resumedAtSim = controller.ElapsedMs();
             shortDoneMs = -1;
             static const WPARAM resumes[] = {6, 7, 18, 18};
             const WPARAM event = resumes[random() % 4];
@@ -672,7 +673,10 @@ int Run(int seconds, double inboundCeiling) {
             // When the looks (every 20 ms) found each push whole.
             if (shortDoneMs < 0 && !at.empty() && at[0] + 7 <= commands.size()) shortDoneMs = NowMs() - resumedAt;
             if (complete) {
-                const double fullMs = NowMs() - resumedAt;
+                // On the controller's clock, to the last report come so far:
+                // this loop's own delays on a loaded machine do not count.
+                const std::vector<sim::OutputReport> reports = controller.Reports();
+                const double fullMs = (reports.empty() ? controller.ElapsedMs() : reports.back().ms) - resumedAtSim;
                 const double shortMs = shortDoneMs;
                 std::vector<std::string> shortPush;
                 for (size_t i = 0; i < 7; ++i) shortPush.push_back(commands[at[0] + i].Text());
