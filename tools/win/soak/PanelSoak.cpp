@@ -496,11 +496,11 @@ int Run(int seconds, double inboundCeiling) {
     size_t scanned = 0;
     long commandsTotal = 0, reportsTotal = 0;
     auto refresh = [&] { commands = controller.Commands(); };
-    long pausedInside = 0;
+    long cutShort = 0;
     auto forget = [&] {
         refresh();
         commandsTotal += static_cast<long>(commands.size());
-        for (const sim::DecodedCommand& c : commands) pausedInside += c.complete ? 0 : 1;
+        for (const sim::DecodedCommand& c : commands) cutShort += c.complete ? 0 : 1;
         reportsTotal += static_cast<long>(controller.Reports().size());
         controller.ClearRecords();
         commands.clear();
@@ -738,8 +738,8 @@ int Run(int seconds, double inboundCeiling) {
     std::printf("%-34s %ld messages, %ld bytes (%.0f B/s), %ld program keys, paused %.0f%% of the time\n",
                 "inbound", messages, inboundBytes, inboundBytes / ranSeconds, programKeys,
                 100.0 * pausedMs / (ranSeconds * 1000.0));
-    std::printf("%-34s %ld reports, %ld commands, %ld with a pause over 150 ms inside\n", "outbound",
-                reportsTotal, commandsTotal, pausedInside);
+    std::printf("%-34s %ld reports, %ld commands, %ld cut short by another\n", "outbound",
+                reportsTotal, commandsTotal, cutShort);
     if (!echoDelays.empty()) {
         std::sort(echoDelays.begin(), echoDelays.end());
         std::printf("%-34s n=%zu median %.0f ms, p99 %.0f ms, max %.0f ms, %ld lost\n",
