@@ -120,10 +120,8 @@ std::vector<std::string> ShortPush(const PushValues& v) {
     return std::vector<std::string>(std::begin(line), std::end(line));
 }
 
-// The command stream decoded from its bytes alone. (The simulator's own
-// decoding also closes a command after 150 ms without its next byte; a busy
-// panel may leave such a pause inside a command, which a check of what was
-// sent must not count.)
+// The command stream decoded from its bytes alone, without the times of the
+// reports that carried them.
 std::vector<sim::DecodedCommand> DecodeBytes(const std::vector<uint8_t>& bytes) {
     sim::CommandDecoder decoder;
     std::vector<sim::DecodedCommand> out;
