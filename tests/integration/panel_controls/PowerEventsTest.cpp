@@ -218,7 +218,10 @@ TEST_F(PowerEvents, SuspendWhileAReportWaitsEndsTheParseRun) {
     ClearCommands();
 
     // Brightness 60, WAN on and key B (shows the panel) follow the speed
-    // report in the same run.
+    // report in the same run: one input report, so that all of it is in the
+    // panel's ring before the run begins (bytes read after the suspend are
+    // parsed after the resume).
+    ASSERT_TRUE(controller.SetReportSize(32));
     ASSERT_TRUE(Send("@SM(1)@LB(60)@PE(1)@SK(66)"));
     ASSERT_TRUE(aging.WaitForStall(10000)) << "the panel did not notify the aging tool";
     EXPECT_EQ(Power(kSuspend), 1) << "the suspend is handled inside the panel's wait";

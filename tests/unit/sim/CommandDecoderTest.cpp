@@ -61,6 +61,7 @@ TEST(CommandDecoder, KnownCommandsComeOutAsSoonAsTheirLastDigitArrives) {
     decoder.Feed(first.data(), first.size(), 10.0, out);
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(decoder.HasPending());
+    EXPECT_FALSE(decoder.HasOpenEnded()) << "a pause does not end it";
     const auto second = Bytes("C");
     decoder.Feed(second.data(), second.size(), 50.0, out);
     ASSERT_EQ(out.size(), 1u);
@@ -109,6 +110,13 @@ TEST(CommandDecoder, UnknownCommandsRunToTheNextCommandByteOrFlush) {
     EXPECT_EQ(Decode({"\xF0" "AB"}, false), Texts{});
     EXPECT_EQ(Decode({"\xF0" "AB"}, true), Texts{"F0 other AB"});
     EXPECT_EQ(Decode({"\x01"}, true), Texts{"01 other"});
+
+    // Only these end with a quiet spell (the simulator flushes them then).
+    CommandDecoder decoder;
+    std::vector<DecodedCommand> out;
+    const auto unknown = Bytes("\xF0" "A");
+    decoder.Feed(unknown.data(), unknown.size(), 0.0, out);
+    EXPECT_TRUE(decoder.HasOpenEnded());
 }
 
 TEST(CommandDecoder, TextBeforeAnyCommandIsStray) {

@@ -55,6 +55,10 @@ public:
     // command still waiting for characters, marked incomplete).
     void Flush(std::vector<DecodedCommand>& out);
     bool HasPending() const { return open_; }
+    // True while what is open ends only with the next command byte or a
+    // Flush: a command of unknown length, or stray text. A known command
+    // waits for its characters however long the pause between its reports.
+    bool HasOpenEnded() const { return open_ && wanted_ < 0; }
     void Reset();
 
 private:

@@ -17,6 +17,8 @@ namespace sim {
 namespace {
 
 // After this long without a byte, a command of unknown length is complete.
+// (A known command is not cut by a pause: on a loaded machine the panel's
+// next report can come later than this with the rest of it.)
 constexpr DWORD kQuietFlushMs = 150;
 
 bool IsSyncRequest(const DecodedCommand& c) {
@@ -287,7 +289,7 @@ private:
             bool flushPending;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                flushPending = decoder_.HasPending();
+                flushPending = decoder_.HasOpenEnded();
             }
             const DWORD r = WaitForMultipleObjects(count, handles.data(), FALSE,
                                                    flushPending ? kQuietFlushMs : INFINITE);
