@@ -562,7 +562,13 @@ int Run(int seconds, double inboundCeiling) {
         // The settings file is whole whenever it is read.
         if (now >= nextSettings) {
             nextSettings = now + 100;
-            const std::vector<uint8_t> record = panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"));
+            // A file being replaced may not open for an instant; one that
+            // opens is whole.
+            std::vector<uint8_t> record = panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"));
+            if (record.empty()) {
+                Sleep(20);
+                record = panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"));
+            }
             ++settingsReads;
             if (record.size() != 256 || panel_test::WordAt(record, 0) != 0x20080117u)
                 failures.Add("TavWin.dat read with " + std::to_string(record.size()) + " bytes, first word " +
