@@ -85,7 +85,4 @@ enum class OpenWait { No, AtStartUp };
 // waited for.
 std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, OpenWait wait);
 
-// Reads until `size` bytes, the end or an error; the bytes read.
-size_t ReadFully(RecordFile& file, uint8_t* data, size_t size);
-
 }  // namespace suite

@@ -9,6 +9,11 @@ namespace suite {
 
 namespace {
 
+// How long a replace waits for a file another program has open for a
+// moment: a fifth of a second at most, on the user's action.
+constexpr int kReplaceAttempts = 10;
+constexpr DWORD kReplaceRetryPauseMs = 20;
+
 bool WriteAll(HANDLE file, const uint8_t* data, size_t size) {
     while (size > 0) {
         const DWORD piece = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
@@ -34,13 +39,17 @@ SaveError StdFileSystem::ReplaceWhole(const char* name, const uint8_t* data, siz
             return SaveError::NotWritten;
         }
     }
-    // Refused while another program holds the file without letting it be
-    // deleted, or when it is read-only: the old file stays as it was.
-    if (!MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary.c_str());
-        return SaveError::NotOpened;
+    // Refused while another program has the file open (a virus scanner or
+    // an indexer reading it for a moment, a backup holding it), or when it
+    // is read-only: tried again briefly, then the old file stays as it was.
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return SaveError::None;
+        if (attempt == kReplaceAttempts) break;
+        Sleep(kReplaceRetryPauseMs);
     }
-    return SaveError::None;
+    DeleteFileA(temporary.c_str());
+    return SaveError::NotOpened;
 }
 
 void StdFileSystem::RemoveLeftovers(const char* name) { DeleteFileA(TemporaryNameFor(name).c_str()); }

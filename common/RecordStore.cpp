@@ -1,6 +1,7 @@
 #include "common/RecordStore.h"
 
 #include <algorithm>
+#include <array>
 
 namespace suite {
 
@@ -9,6 +10,19 @@ namespace {
 // record gone wrong but some other file (or a device), and only its start
 // is kept; a good one keeps this much past its record.
 constexpr size_t kReadMax = 1u << 20;
+
+// The file's bytes up to `max`, read in pieces so a small file costs little;
+// false when a read failed.
+bool ReadUpTo(RecordFile& file, size_t max, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::array<uint8_t, 4096> piece;
+    while (bytes.size() < max) {
+        const size_t got = file.Read(piece.data(), std::min(piece.size(), max - bytes.size()));
+        if (got == 0) break;
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    return !file.Failed();
+}
 
 uint32_t FirstWord(const uint8_t* b) {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
@@ -20,10 +34,9 @@ RecordStore::Found RecordStore::ReadRecord(uint8_t* record, size_t size, OpenWai
     if (state_ == FileState::NotLoaded) files_.RemoveLeftovers(name_);
     std::unique_ptr<RecordFile> file = OpenForReading(files_, name_, wait);
     if (!file) return files_.Missing(name_) ? Found::Missing : Found::Unreadable;
-    std::vector<uint8_t> bytes(std::max(size, kReadMax));
-    bytes.resize(ReadFully(*file, bytes.data(), bytes.size()));
+    std::vector<uint8_t> bytes;
     // What was read is not the whole file: nothing can be told of it.
-    if (file->Failed()) return Found::Unreadable;
+    if (!ReadUpTo(*file, std::max(size, kReadMax), bytes)) return Found::Unreadable;
     if (bytes.size() >= size && size >= 4 && FirstWord(bytes.data()) == magic_) {
         std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), record);
         tail_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
@@ -45,9 +58,8 @@ SaveError RecordStore::Write(const uint8_t* record, size_t size, bool fresh) {
     if (fresh) {
         tail_.clear();
     } else if (std::unique_ptr<RecordFile> file = files_.OpenForReading(name_)) {
-        std::vector<uint8_t> now(std::max(size, kReadMax));
-        now.resize(ReadFully(*file, now.data(), now.size()));
-        if (!file->Failed())
+        std::vector<uint8_t> now;
+        if (ReadUpTo(*file, std::max(size, kReadMax), now))
             tail_.assign(now.begin() + static_cast<std::ptrdiff_t>(std::min(size, now.size())), now.end());
     }
     std::vector<uint8_t> bytes(record, record + size);

@@ -92,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.wanPower = panel::WithSetFlag(panel::ValueOf(state.wanPower) ^ 1u);
     const uint32_t usersWan = state.wanPower;
     const std::vector<uint8_t> beforeSave = files.files[kName];
+    files.held[kName] = 0;  // the start-up's holder let go
     if (in.heldAtFirstSave) {
         files.held[kName] = -1;
         const panel::StoreResult held = settings.Save(state);

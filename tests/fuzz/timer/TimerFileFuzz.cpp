@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     v.alarmChecked = !v.alarmChecked;
     const std::vector<uint8_t> beforeSave = files.files[kName];
     timer::StoredTimer read;
+    files.held[kName] = 0;  // the start-up's holder let go
     if (in.heldAtFirstSave) {
         files.held[kName] = -1;
         const timer::StoreResult held = file.Save(v, read);

@@ -175,7 +175,7 @@ TEST_F(TimerDialogTest, LateTickRingsOnceAndTheActionFollowsTheOk) {
         EXPECT_EQ(FindWindowA(nullptr, "Alarm"), nullptr);
         EXPECT_EQ(power.calls, c.calls);
         int saves = 0;
-        for (const std::string& m : files.opened) saves += m == "r+b" ? 1 : 0;
+        for (const std::string& m : files.opened) saves += m.rfind("replace ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(saves, c.saved ? 1 : 0);
         if (c.saved) {
             EXPECT_EQ(WordAt(File(), 20), 0x80000000u) << "saved at zero";

@@ -49,6 +49,30 @@
 
 namespace {
 
+// Reads the whole settings file. The panel replaces it whole; while it does,
+// the name may not open for an instant (under Wine a replace and an open can
+// meet): the open is tried again for up to a second, and each refusal is
+// counted. False when it never opened.
+bool ReadSettings(const std::string& path, std::vector<uint8_t>& bytes, long& refused) {
+    bytes.clear();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            ++refused;
+            Sleep(10);
+            continue;
+        }
+        uint8_t buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        CloseHandle(file);
+        return true;
+    }
+    return false;
+}
+
 constexpr double kCyclePeriodMs = 4000;          // one suspend/resume cycle
 constexpr double kProgramKeyGapMs = 2000;        // keys that start programs
 // Ceiling of the inbound rate (about 500 messages a second); flow control
@@ -524,7 +548,7 @@ int Run(int seconds, double inboundCeiling) {
     const double sampleEveryMs = std::min(kSampleEveryMs, seconds * 1000.0 / 30);
     PlantedLeak plantedLeak(panel.process().handle());
     long messages = 0, inboundBytes = 0, programKeys = 0, cycles = 0, pushesChecked = 0;
-    long settingsReads = 0, answers = 0;
+    long settingsReads = 0, settingsBusy = 0, answers = 0;
     double worstAnswerMs = 0;
     int fullPushNotices = 0;
     std::vector<Sample> samples;
@@ -615,7 +639,9 @@ int Run(int seconds, double inboundCeiling) {
         // The settings file is whole whenever it is read.
         if (now >= nextSettings) {
             nextSettings = now + 100;
-            const std::vector<uint8_t> record = panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"));
+            std::vector<uint8_t> record;
+            if (!ReadSettings(soak.folder.file("TavWin.dat"), record, settingsBusy))
+                failures.Add("TavWin.dat did not open for a second", elapsed());
             ++settingsReads;
             if (record.size() != 256 || panel_test::WordAt(record, 0) != 0x20080117u)
                 failures.Add("TavWin.dat read with " + std::to_string(record.size()) + " bytes, first word " +
@@ -654,7 +680,9 @@ int Run(int seconds, double inboundCeiling) {
             // that came while the panel waited inside a parse run, for the
             // aging tool's answer, ends that run, but the report in hand
             // finishes its own steps: read the file now.)
-            expectedShort = ShortPush(ValuesFrom(panel_test::ReadFileBytes(soak.folder.file("TavWin.dat"))));
+            std::vector<uint8_t> stored;
+            ReadSettings(soak.folder.file("TavWin.dat"), stored, settingsBusy);
+            expectedShort = ShortPush(ValuesFrom(stored));
             resumeFrom = DecodeBytes(controller.ReceivedBytes()).size();
             resumedAt = NowMs();
             resumedAtSim = controller.ElapsedMs();
@@ -750,7 +778,7 @@ int Run(int seconds, double inboundCeiling) {
     std::printf("%-34s short push done %.0f ms, full push done %.0f ms after the resume (slowest)\n",
                 "push delays", slowestShortMs, slowestFullMs);
     std::printf("%-34s %ld answered, slowest %.0f ms\n", "WM_NULL", answers, worstAnswerMs);
-    std::printf("%-34s %ld reads\n", "TavWin.dat", settingsReads);
+    std::printf("%-34s %ld reads, %ld opens refused for a moment\n", "TavWin.dat", settingsReads, settingsBusy);
     std::map<std::string, int> byProgram;
     for (const std::string& line : started) ++byProgram[line.substr(0, line.find('|'))];
     std::string programs;
