@@ -210,7 +210,9 @@ TEST_F(PanelSwitches, RadioBoxesSendStoreAndRunDevcon) {
     }
     EXPECT_EQ(camera.Count(WM_CLOSE), 1) << "the camera program closes with the camera";
     EXPECT_EQ(Started(kDevconDisable), 1);
-    EXPECT_EQ(Started(kDevconEnable), 2) << "one from the full push";
+    // The recorder of the last click's devcon start may still be starting.
+    EXPECT_TRUE(WaitForStarted(kDevconEnable, 2)) << "one from the full push";
+    EXPECT_EQ(Started(kDevconEnable), 2);
     EXPECT_FALSE(ReadOsd().visible);
 }
 
@@ -251,14 +253,15 @@ TEST_F(PanelSwitches, LinkPollRunsThePowerModeBatchFileOnceTheAdapterHasAnAddres
     EXPECT_TRUE(WaitForStarted("ps.bat|", 1));
     EXPECT_EQ(Text(kLinkPollText), "P");
 
-    // LAN off: a new mode looks at nothing.
+    // LAN off: the list is greyed, and a choice sent to it anyway changes
+    // and looks at nothing.
     ASSERT_TRUE(Key(33));
     ASSERT_TRUE(WaitForStarted(kDevconDisable, 1));
     ChooseListEntry(kLanModeList, 1);
     harness::PumpMessages(12000);  // longer than a poll period: no re-arm either
     EXPECT_EQ(Started("nps.bat|"), 1);
     EXPECT_EQ(Started("ps.bat|"), 1);
-    EXPECT_EQ(Word(kLanModeWord), kSet | 1);
+    EXPECT_EQ(Word(kLanModeWord), kSet | 0);
 }
 
 // "Reset": off at once, on again 2 s later, the WAN controls held for 20 s
