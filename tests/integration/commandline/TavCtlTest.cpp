@@ -558,6 +558,9 @@ TEST_F(TavCtl, AnErrorBoxOfTheChangeComesAfterTheAnswer) {
     ASSERT_NE(box, nullptr);
     EXPECT_NE(panel_test::MessageBoxText(box).find("Can not save data"), std::string::npos);
     EXPECT_TRUE(panel_test::PressMessageBoxButton(box, IDOK));
+    // The answer may come before the command has left the panel's transmit
+    // ring: the controller has it a few reports later.
+    EXPECT_GE(WaitForCommand("E8 camera 1"), 0);
     EXPECT_EQ(Commands(), std::vector<std::string>{"E8 camera 1"});
     EXPECT_TRUE(Checked(kCameraOn));
     RemoveDirectoryA(folder.file("TavWin.dat").c_str());
@@ -593,26 +596,29 @@ TEST_F(TavCtl, APanelStillStartingRefusesAndSendsNothing) {
     EXPECT_EQ(Word(kLanWord), kSet | 1);
 }
 
+// One TavCtl run on a thread of its own (a named WINAPI function: in the
+// i686 build a lambda does not convert to a thread procedure).
+struct CtlJob {
+    CtlRun run;
+    std::string args;
+};
+
+DWORD WINAPI RunCtlJob(LPVOID param) {
+    CtlJob& job = *static_cast<CtlJob*>(param);
+    job.run = RunTavCtl(job.args, 120000);
+    return 0;
+}
+
 // Twenty TavCtl at once, each asking for another brightness: each is
 // answered with the state its own request produced, and the panel, its file
 // and the controller end agreeing on the last.
 TEST_F(TavCtl, ConcurrentRequestsAreEachAnsweredWithTheirOwnState) {
     ASSERT_TRUE(StartSynchronised());
     constexpr int kRuns = 20;
-    struct Job {
-        CtlRun run;
-        std::string args;
-    };
-    std::vector<Job> jobs(kRuns);
+    std::vector<CtlJob> jobs(kRuns);
     for (int i = 0; i < kRuns; ++i) jobs[i].args = "brightness " + std::to_string(5 * (i + 1)) + " --timeout 60000";
     std::vector<HANDLE> threads;
-    for (Job& job : jobs) {
-        threads.push_back(CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-            Job& j = *static_cast<Job*>(p);
-            j.run = RunTavCtl(j.args, 120000);
-            return 0;
-        }, &job, 0, nullptr));
-    }
+    for (CtlJob& job : jobs) threads.push_back(CreateThread(nullptr, 0, RunCtlJob, &job, 0, nullptr));
     // Every run ends within its own limit; the threads are joined whatever happens.
     const bool ended = harness::WaitFor([&] {
         return WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 0) == WAIT_OBJECT_0;
