@@ -83,4 +83,14 @@ std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, 
     return file;
 }
 
+size_t ReadFully(RecordFile& file, uint8_t* data, size_t size) {
+    size_t total = 0;
+    while (total < size) {
+        const size_t got = file.Read(data + total, size - total);
+        if (got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
 }  // namespace suite

@@ -85,4 +85,8 @@ enum class OpenWait { No, AtStartUp };
 // waited for.
 std::unique_ptr<RecordFile> OpenForReading(FileSystem& files, const char* name, OpenWait wait);
 
+// Reads until `size` bytes, the end or an error (RecordFile::Failed tells
+// which); the bytes read.
+size_t ReadFully(RecordFile& file, uint8_t* data, size_t size);
+
 }  // namespace suite
