@@ -482,7 +482,8 @@ TEST_F(TavFnTest, FileOnAFullDriveKeepsEverySlotAndThePanelIsNotTold) {
     ASSERT_TRUE(CloseSetting(setting, IDOK));
     std::string after = before;
     after.replace(0, std::string("C:\\Tools\\z.exe\r\nz.exe\r\nz").size(), "C:\\Tools\\new.exe\r\nnew.exe\r\nnew");
-    EXPECT_TRUE(harness::WaitFor([&] { return FileText(data) == after; }, 5000)) << FileText(data);
+    ASSERT_TRUE(panel.WaitForNotices(1)) << "told after the save that worked";
+    EXPECT_EQ(FileText(data), after);
     EXPECT_EQ(Label(0), "new.exe");
     PostMessageA(wnd, WM_QUIT, 0, 0);
     EXPECT_TRUE(fn.WaitExit(5000));
