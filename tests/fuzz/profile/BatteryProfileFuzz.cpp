@@ -1,10 +1,11 @@
-// Arbitrary bytes as "TavWinBat.dat" (the first input byte holds the file
-// for some opens and sets the read piece size, tests/fuzz/support/
-// FileFuzzInput.h), through the panel's own load and save: a file that is
-// read either gives a profile whose values lie in their ranges or leaves
-// every setting alone; a damaged one is kept beside, word for word, before
-// it is written over; a held one is never written over; and what is saved
-// reads back the same, unknown lines included.
+// Arbitrary bytes as "TavWinBat.dat" (the first two input bytes hold the
+// file for some opens, set the read piece size, fail the first read or the
+// first save at some step: tests/fuzz/support/FileFuzzInput.h), through the
+// panel's own load and save: a file that is read either gives a profile
+// whose values lie in their ranges or leaves every setting alone; a damaged
+// one is kept beside, word for word, before it is written over; a held or
+// unreadable one is never written over; a save that fails leaves the old
+// file whole; and what is saved reads back the same, unknown lines included.
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     panel::BatteryProfileStore store(files);
     const bool read = store.Load();
-    FUZZ_CHECK(read == (in.heldAtStartUp == 0));
+    FUZZ_CHECK(read == (in.heldAtStartUp == 0 && !in.ReadFails()));
+    // The drive is ready again after the first read.
+    files.readFailsAfter.clear();
     const panel::BatteryProfile& p = store.profile();
     FUZZ_CHECK(InRange(p.targets) && InRange(p.mains) && InRange(p.battery));
     const panel::ProfileReading reading = panel::ParseBatteryProfile(text);
@@ -47,13 +50,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     panel::BatteryProfile changed = p;
     panel::At(changed.targets, panel::ProfileSetting::Wan) = 0;
+    const bool failing = fuzz::ArrangeSaveFailure(files, in);
     const bool saved = store.Save(changed);
     if (!read) {
         FUZZ_CHECK(!saved);
         FUZZ_CHECK(files.files[panel::kBatteryProfileFileName] == in.file);
         return 0;
     }
-    FUZZ_CHECK(saved);
+    if (failing) {
+        // A save that fails at any step leaves the old file whole and no
+        // temporary file; the profile is kept for the next save.
+        FUZZ_CHECK(!saved);
+        FUZZ_CHECK(files.files[panel::kBatteryProfileFileName] == in.file);
+        FUZZ_CHECK(files.NoTemporaryFiles());
+        fuzz::EndSaveFailure(files);
+        FUZZ_CHECK(store.Save(changed));
+    } else {
+        FUZZ_CHECK(saved);
+    }
     const auto& bad = files.files.find(panel::kBatteryProfileBadFileName);
     FUZZ_CHECK(reading.damaged ? bad != files.files.end() && bad->second == in.file : bad == files.files.end());
 
