@@ -114,7 +114,11 @@ TEST_F(RelayTest, HungPanelCostsTheRequestNotTheRelay) {
             EXPECT_LT(GetTickCount() - start, relay::kRelayTimeLimitMs + 2000);
         }
     }
-    // A panel that answers again gets the next request.
+    // A panel that answers again gets the next request. This thread has
+    // not looked at its queue during the two time-limited waits (six seconds
+    // and more on a loaded machine): the relay's send, which gives up on a
+    // hung window, would take its recording window for hung.
+    harness::PumpMessages(50);
     RecordingWindow panel("TavWin");
     EXPECT_EQ(SendMessageA(rudWin, 2024, 0, 7), 0);
     ASSERT_EQ(panel.received().size(), 1u);
