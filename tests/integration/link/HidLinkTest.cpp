@@ -77,10 +77,17 @@ TEST_F(HidLinkTest, OpensOnlyTheControllersInterface5) {
     EXPECT_TRUE(link.IsRunning());
     EXPECT_STREQ(link.Product(), sim::kControllerProduct);
     ASSERT_TRUE(controller.WaitForPanel(10000));
+    // The controller's MI_00 (same ids) and the other device were opened and
+    // closed again; only MI_05 stays open. The simulator sees a close when
+    // its pipe's pending read ends, which on a loaded machine may come after
+    // the link is open.
+    EXPECT_TRUE(harness::WaitFor([&] {
+        const auto now = controller.Interfaces();
+        return now.size() == sim::kInterfaceCount && !now[0].open && !now[1].open &&
+               now[0].opens == now[0].closes;
+    }, 10000));
     const auto interfaces = controller.Interfaces();
     ASSERT_EQ(interfaces.size(), sim::kInterfaceCount);
-    // The controller's MI_00 (same ids) and the other device were opened and
-    // closed again; only MI_05 stays open.
     EXPECT_FALSE(interfaces[0].open);
     EXPECT_EQ(interfaces[0].opens, interfaces[0].closes);
     EXPECT_FALSE(interfaces[1].open);
