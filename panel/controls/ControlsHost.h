@@ -80,11 +80,9 @@ class ControlsHost : public PanelWindow {
 public:
     // The hardware state (fields carry the set flag).
     virtual HardwareState& State() = 0;
-    // Writes "TavWin.dat" now.
+    // Writes "TavWin.dat" now, back only once the record is on the disk
+    // itself (the save made before the machine sleeps relies on it).
     virtual void SaveSettings() = 0;
-    // The same, and back only once the record is on the disk itself: the
-    // save made before the machine sleeps.
-    virtual void SaveSettingsToDisk() = 0;
     // Reads "TavWin.dat" again into the hardware state.
     virtual void LoadSettings() = 0;
     // The single path to the controller.

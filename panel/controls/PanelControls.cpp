@@ -79,10 +79,8 @@ ctrl::HardwareSnapshot PanelControls::PushState() const {
     return s;
 }
 
-void PanelControls::SaveSettings() { AfterSave(settings_.Save(state_)); }
-
 // Every save puts the file on the disk itself, which the suspend needs.
-void PanelControls::SaveSettingsToDisk() { SaveSettings(); }
+void PanelControls::SaveSettings() { AfterSave(settings_.Save(state_)); }
 
 void PanelControls::CatchUpSettings() { AfterSave(settings_.CatchUp(state_)); }
 

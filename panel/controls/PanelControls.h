@@ -89,7 +89,6 @@ public:
     // ControlsHost: the model and the link.
     HardwareState& State() override { return state_; }
     void SaveSettings() override;
-    void SaveSettingsToDisk() override;
     void LoadSettings() override;
     void SendCommand(uint8_t command, int value, int digits) override;
     void PushControllerState(bool full) override;

@@ -45,7 +45,7 @@ void PowerEvents::OnSuspend() {
     suspended_ = true;
     host_.HoldControllerEvents();
     if (host_.WindowExists(suite::kTitleCamera)) host_.PostToWindow(suite::kTitleCamera, kMessageClose);
-    host_.SaveSettingsToDisk();
+    host_.SaveSettings();
 }
 
 void PowerEvents::OnResume(unsigned event) {

@@ -219,15 +219,15 @@ TEST_F(PanelControlsTest, PushStateIsTheStateWithoutSetFlags) {
 }
 
 TEST_F(PanelControlsTest, SettingsThatCannotBeSavedAreReportedThroughTheWindowOnce) {
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     controls.SaveSettings();
     controls.OnControllerEvent(ctrl::MSG_BRIGHTNESS, 66);
-    controls.SaveSettingsToDisk();
+    controls.SaveSettings();
     EXPECT_EQ(window.log.front(), "error Error :: Can not save data (3)\nTavWin.dat");
     EXPECT_EQ(std::count_if(window.log.begin(), window.log.end(),
                             [](const std::string& e) { return e.rfind("error ", 0) == 0; }),
               1);
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     controls.SaveSettings();
     files.writesFail = true;
     window.log.clear();

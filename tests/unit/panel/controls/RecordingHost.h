@@ -38,7 +38,6 @@ public:
 
     HardwareState& State() override { return state; }
     void SaveSettings() override { log.push_back("save"); }
-    void SaveSettingsToDisk() override { log.push_back("save to disk"); }
     void SendCommand(uint8_t command, int value, int digits) override {
         Record("send %02X %d %d", command, value, digits);
     }

@@ -41,7 +41,6 @@ public:
 
     panel::HardwareState& State() override { return state; }
     void SaveSettings() override { ++saves; }
-    void SaveSettingsToDisk() override { ++saves; }
     void SendCommand(uint8_t command, int value, int digits) override {
         sent.push_back(SentCommand{command, value, digits, now});
     }
