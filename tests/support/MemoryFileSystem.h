@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,8 @@ public:
     using Bytes = std::vector<uint8_t>;
 
     std::map<std::string, Bytes> files;
-    // "rb": opens for reading fail; "wb": the temporary file of a replace
-    // cannot be made.
-    std::set<std::string> failingModes;
+    bool opensFail = false;              // opens for reading fail
+    bool temporaryFails = false;         // the temporary file of a replace cannot be made
     bool writesFail = false;             // the write of a replace fails...
     size_t shortWriteBytes = 0;          // ...after storing this many bytes
     bool commitsFail = false;            // the flush of a replace fails
@@ -46,7 +44,7 @@ public:
 
     std::unique_ptr<suite::RecordFile> OpenForReading(const char* name) override {
         opened.push_back("rb");
-        if (failingModes.count("rb")) return nullptr;
+        if (opensFail) return nullptr;
         if (IsHeld(name)) return nullptr;
         const auto device = endless.find(name);
         if (device != endless.end()) return std::make_unique<Endless>(device->second);
@@ -61,7 +59,7 @@ public:
     suite::SaveError ReplaceWhole(const char* name, const uint8_t* data, size_t size) override {
         opened.push_back(std::string("replace ") + name);
         const std::string temporary = suite::TemporaryNameFor(name);
-        if (failingModes.count("wb") || failingModes.count("r+b")) return suite::SaveError::NotOpened;
+        if (temporaryFails) return suite::SaveError::NotOpened;
         const size_t stored = writesFail ? std::min(size, shortWriteBytes) : size;
         files[temporary] = Bytes(data, data + stored);
         if (endDuringReplace) return suite::SaveError::NotWritten;
@@ -80,6 +78,11 @@ public:
     }
     void RemoveLeftovers(const char* name) override { files.erase(suite::TemporaryNameFor(name)); }
 
+    // Replaces asked for so far, whatever became of them.
+    int Replaces() const {
+        return static_cast<int>(std::count_if(opened.begin(), opened.end(),
+                                              [](const std::string& m) { return m.rfind("replace ", 0) == 0; }));
+    }
     // The file as text; empty when there is none.
     std::string Text(const std::string& name) const {
         const auto found = files.find(name);

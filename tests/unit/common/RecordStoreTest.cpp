@@ -185,10 +185,10 @@ TEST_F(RecordStoreTest, ASaveThatFailsLeavesTheFileBehindUntilASaveWorks) {
     files.writesFail = true;
     EXPECT_EQ(store.Save(Rec(6), read).error, SaveError::NotWritten);
     EXPECT_EQ(store.state(), suite::FileState::Behind);
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     EXPECT_EQ(store.Save(Rec(7), read).error, SaveError::NotOpened);
     EXPECT_EQ(store.state(), suite::FileState::Behind);
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     files.writesFail = false;
     EXPECT_EQ(store.Save(Rec(8), read).error, SaveError::None);
     EXPECT_EQ(store.state(), suite::FileState::Current);
@@ -261,14 +261,14 @@ TEST_F(RecordStoreTest, AFileThatNeverEndsIsReplacedAndOnlyItsStartKept) {
 TEST_F(RecordStoreTest, WriteFailures) {
     Record record{};
     Record read{};
-    files.failingModes = {"wb"};
+    files.temporaryFails = true;
     EXPECT_EQ(store.Load(kFallback, record).error, SaveError::None) << "no default file: silent";
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     files.writesFail = true;
     EXPECT_EQ(store.Load(kFallback, record).error, SaveError::DefaultNotWritten);
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     EXPECT_EQ(store.Save(record, read).error, SaveError::NotOpened);
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     EXPECT_EQ(store.Save(record, read).error, SaveError::NotWritten);
     files.writesFail = false;
     files.commitsFail = true;
@@ -290,7 +290,7 @@ TEST_F(RecordStoreTest, ASaveThatFailsAtAnyStepLeavesTheOldFileOrTheNewWhole) {
         SaveError error;
     };
     std::vector<Step> steps = {
-        {"the temporary file cannot be made", [](tavtest::MemoryFileSystem& f, size_t) { f.failingModes = {"wb"}; },
+        {"the temporary file cannot be made", [](tavtest::MemoryFileSystem& f, size_t) { f.temporaryFails = true; },
          0, SaveError::NotOpened},
         {"the flush fails", [](tavtest::MemoryFileSystem& f, size_t) { f.commitsFail = true; }, 0,
          SaveError::NotWritten},

@@ -141,7 +141,7 @@ TEST_F(UserProgramStoreTest, FieldsOutsideTheLineRuleAreStoredAsTheyReadBack) {
 }
 
 TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsReportedAndMemoryKeepsTheInput) {
-    files.failingModes = {"rb", "wb"};
+    files.opensFail = files.temporaryFails = true;
     UserProgramTable table;
     table.slots[1].filename = "stale";
     store.Load(table);
@@ -154,7 +154,7 @@ TEST_F(UserProgramStoreTest, AFileThatCannotBeOpenedOrWrittenIsReportedAndMemory
     EXPECT_EQ(store.stored().slots[0].process, "") << "not stored";
     EXPECT_EQ(Read(), std::nullopt);
 
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     files.writesFail = true;
     EXPECT_EQ(store.Save(table).error, SaveError::NotWritten) << "a write that does not reach the file";
     EXPECT_EQ(store.stored().slots[0].process, "");
@@ -227,7 +227,7 @@ TEST_F(UserProgramStoreTest, ASaveThatFailsAtAnyStepLeavesTheOldFileOrTheNewWhol
         SaveError error;
     };
     std::vector<Step> steps = {
-        {"no temporary file", [](tavtest::MemoryFileSystem& f) { f.failingModes = {"wb"}; }, SaveError::NotOpened},
+        {"no temporary file", [](tavtest::MemoryFileSystem& f) { f.temporaryFails = true; }, SaveError::NotOpened},
         {"the flush fails", [](tavtest::MemoryFileSystem& f) { f.commitsFail = true; }, SaveError::NotWritten},
         {"the replace is refused", [](tavtest::MemoryFileSystem& f) { f.replaceFails = true; }, SaveError::NotOpened},
         {"saved", [](tavtest::MemoryFileSystem&) {}, SaveError::None},

@@ -82,11 +82,7 @@ protected:
         });
         EXPECT_FALSE(handler.alarmShown());
     }
-    int Saves() const {
-        int n = 0;
-        for (const std::string& m : files.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
-        return n;
-    }
+    int Saves() const { return files.Replaces(); }
 
     timer_test::FakeClock clock;
     tavtest::MemoryFileSystem files;
@@ -141,10 +137,7 @@ TEST_F(AlarmHandlerTest, ActionAfterOk) {
         EXPECT_EQ(s.suspended(), c.suspended);
         EXPECT_EQ(s.finalSaved(), c.finalSaved);
         // The state reached the file before the machine would go away.
-        const int saves = c.calls.empty() ? 0 : 1;
-        int n = 0;
-        for (const std::string& m : freshFiles.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(n, saves);
+        EXPECT_EQ(freshFiles.Replaces(), c.calls.empty() ? 0 : 1);
     }
 }
 

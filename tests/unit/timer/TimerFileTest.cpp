@@ -123,7 +123,7 @@ TEST(TimerFile, BadFilesAreReplacedByTheDefaultRecord) {
 
 TEST(TimerFile, DefaultFileThatCannotBeWritten) {
     MemoryFiles files;
-    files.failingModes = {"wb"};
+    files.temporaryFails = true;
     StoredTimer v;
     v.alarmPeriod = 900;
     EXPECT_EQ(TimerFile(files).Load(v).error, SaveError::None) << "not created: nothing shown";
@@ -141,14 +141,14 @@ TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOverButReadByTh
     MemoryFiles files;
     const timer::TimerRecord stored = timer::MakeTimerRecord(StoredTimer{600, true, 1800, 1200, 2});
     files.files[kName] = Bytes(stored.begin(), stored.end());
-    files.failingModes = {"rb"};
+    files.opensFail = true;
     TimerFile file(files);
     StoredTimer v{5, false, 900, 900, 1};
     EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 5) << "the values held stay";
     EXPECT_EQ(v.alarmPeriod, 900);
     EXPECT_EQ(SaveInto(file, v).error, SaveError::NotOpened) << "never read: not written over";
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     const StoreResult saved = SaveInto(file, v);
     EXPECT_EQ(saved.error, SaveError::None);
     EXPECT_TRUE(saved.caughtUp);
@@ -158,11 +158,11 @@ TEST(TimerFile, FileThatCannotBeOpenedIsNeitherReplacedNorWrittenOverButReadByTh
     EXPECT_EQ(v.alarmAction, 2);
 
     EXPECT_EQ(SaveInto(file, v).error, SaveError::None);
-    files.failingModes = {"rb"};
+    files.opensFail = true;
     v.stopwatchSeconds = 700;
     EXPECT_EQ(file.Load(v).error, SaveError::None);
     EXPECT_EQ(v.stopwatchSeconds, 700) << "once read, an unreadable moment keeps the values held";
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     EXPECT_EQ(SaveInto(file, v).error, SaveError::None);
     EXPECT_EQ(WordAt(files.files[kName], 8), 700u);
 }
@@ -191,7 +191,7 @@ TEST(TimerFile, SaveWritesOverTheStartAndReportsItsTwoFailures) {
     EXPECT_EQ(missing.files[kName].size(), 256u);
 
     MemoryFiles locked;
-    locked.failingModes = {"r+b", "wb"};
+    locked.temporaryFails = true;
     EXPECT_EQ(SaveInto(TimerFile(locked), v).error, SaveError::NotOpened);
     MemoryFiles full;
     full.files[kName] = Bytes(256, 0);

@@ -37,11 +37,7 @@ protected:
         clock.Pass(seconds);
         return session->Tick();
     }
-    int Saves() const {
-        int n = 0;
-        for (const std::string& m : files.opened) n += m.rfind("replace ", 0) == 0 ? 1 : 0;
-        return n;
-    }
+    int Saves() const { return files.Replaces(); }
     const Bytes& File() { return files.files[kName]; }
 
     timer_test::FakeClock clock;
@@ -387,10 +383,10 @@ TEST_F(TimerSessionTest, FinalSaveOnceThenEverythingFreezes) {
 // succeeds lets the next failure show again.
 TEST_F(TimerSessionTest, SaveFailuresAreShownOnceAndTheStateIsKept) {
     Start();
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     session->ToggleAlarm();
     session->SelectAction(2);
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     files.writesFail = true;
     session->ResetStopwatch();
     EXPECT_EQ(errors, std::vector<std::string>{"Error :: Can not save data (3)\nTavTimer.dat"});
@@ -451,7 +447,7 @@ TEST_F(TimerSessionTest, AFileHeldAtStartUpIsMergedByTheFirstSaveThatCanReadIt) 
 
     session->SelectAction(0);
     EXPECT_EQ(WordAt(File(), 24), 0x80000000u) << "saving goes on";
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     session->SelectAction(1);
     EXPECT_EQ(errors.size(), 2u) << "a new failure after the file was read shows again";
     EXPECT_EQ(shown, 1);

@@ -264,10 +264,10 @@ TEST_F(SettingsFileTest, SaveCreatesTheFileWhenThereIsNone) {
 
 TEST_F(SettingsFileTest, SaveFailuresCarryTheirNumbers) {
     settings.Load(state);
-    files.failingModes = {"r+b", "wb"};
+    files.temporaryFails = true;
     EXPECT_EQ(settings.Save(state).error, SaveError::NotOpened);
 
-    files.failingModes.clear();
+    files.opensFail = files.temporaryFails = false;
     files.writesFail = true;
     files.shortWriteBytes = 100;
     EXPECT_EQ(settings.Save(state).error, SaveError::NotWritten);
@@ -285,7 +285,7 @@ TEST_F(SettingsFileTest, ShortDefaultWriteIsErrorOneAndTheDefaultsStillApply) {
 }
 
 TEST_F(SettingsFileTest, DefaultFileThatCannotBeCreatedIsPassedOverSilently) {
-    files.failingModes = {"wb"};
+    files.temporaryFails = true;
     EXPECT_EQ(settings.Load(state).error, SaveError::None);
     ExpectDefaultState();
     EXPECT_EQ(files.files.count("TavWin.dat"), 0u);
@@ -297,7 +297,7 @@ TEST_F(SettingsFileTest, FileThatExistsButCannotBeOpenedKeepsStateAndFile) {
     const Bytes stored = RecordBytes(panel::MakeDefaultRecord());
     PutFile(stored);
     ASSERT_EQ(settings.Load(state).error, SaveError::None);  // the state of the run
-    files.failingModes = {"rb"};
+    files.opensFail = true;
     files.opened.clear();
     state.brightnessLevel = 0x80000064u;
     state.wanPower = 0x80000001u;
